@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds everything into build/ (or the folder given as $1,
+# with further arguments passed to cmake).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+"$(pwd)/scripts/install-deps.sh"
+dir="${1:-build}"
+shift || true
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$dir" -j"$(nproc)"
