@@ -1,0 +1,509 @@
+// Node records, tree links and attribute slots of the AST node store.
+#include "common/node_store.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/memory.h"
+#include "common/node_store_internal.h"
+
+namespace ast {
+namespace detail {
+namespace {
+
+constexpr std::uint32_t kTableStep = 256;
+Store theStore;
+
+void releaseIdList(IdList& list) {
+  mem::release(list.ids);
+  list = IdList{};
+}
+
+bool pushFreeNode(NodeId id) {
+  IdList& list = store().freeNodes;
+  if (list.count == list.capacity) {
+    std::uint32_t capacity = list.capacity < kTableStep ? kTableStep : list.capacity * 2;
+    void* grown = mem::reallocation(list.ids, sizeof(std::uint32_t) * capacity);
+    if (!grown) return false;
+    list.ids = static_cast<std::uint32_t*>(grown);
+    list.capacity = capacity;
+  }
+  list.ids[list.count++] = id;
+  return true;
+}
+
+}  // namespace
+
+Store& store() { return theStore; }
+
+NodeRecord* record(NodeId id) {
+  if (id == 0 || id > theStore.nodeCount) return nullptr;
+  return &theStore.nodes[id - 1];
+}
+
+NodeId newRecord() {
+  Store& s = theStore;
+  if (s.nodeCount == s.nodeCapacity) {
+    std::uint32_t capacity = s.nodeCapacity + (s.nodeCapacity / 2 / kTableStep + 1) * kTableStep;
+    void* grown = mem::reallocation(s.nodes, sizeof(NodeRecord) * capacity);
+    if (!grown) return 0;
+    s.nodes = static_cast<NodeRecord*>(grown);
+    s.nodeCapacity = capacity;
+  }
+  NodeId id = ++s.nodeCount;
+  NodeRecord& n = s.nodes[id - 1];
+  n = NodeRecord{};
+  n.id = id;
+  return id;
+}
+
+void releaseRecord(NodeId id) {
+  NodeRecord* n = record(id);
+  if (!n) return;
+  mem::release(n->attributes);
+  std::uint32_t keptId = n->id;
+  *n = NodeRecord{};
+  n->id = keptId;
+  n->freeFlag = 1;
+  pushFreeNode(id);
+  // The record's own links are now 0, which may shorten chains through it.
+  ++theStore.rightGeneration;
+  ++theStore.downGeneration;
+}
+
+bool growAttributes(NodeRecord* node, std::uint32_t count) {
+  if (count <= node->attributeCount) return true;
+  if (count > node->attributeCapacity) {
+    // Room for a few more slots, so that setting slots 1, 2, 3... one after
+    // the other does not reallocate each time.
+    std::uint32_t capacity = count < 4 ? 4 : count + count / 2;
+    void* grown = mem::reallocation(node->attributes, sizeof(Slot) * capacity);
+    if (!grown) return false;
+    node->attributes = static_cast<Slot*>(grown);
+    node->attributeCapacity = capacity;
+  }
+  for (std::uint32_t i = node->attributeCount; i < count; ++i) {
+    node->attributes[i] = Slot{i + 1, kValueNone, 0};
+  }
+  node->attributeCount = count;
+  return true;
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+// The slot n of a node, or nullptr when the node or the slot is missing.
+Slot* existingSlot(NodeId id, int n) {
+  NodeRecord* node = record(id);
+  if (!node || n < 1 || static_cast<std::uint32_t>(n) > node->attributeCount) return nullptr;
+  return &node->attributes[n - 1];
+}
+
+// Makes sure slot n exists, releasing a real or text it held; nullptr on a
+// missing node, n < 1 or memory exhaustion.
+Slot* writableSlot(NodeId id, int n) {
+  NodeRecord* node = record(id);
+  if (!node || n < 1) return nullptr;
+  if (static_cast<std::uint32_t>(n) > node->attributeCount) {
+    if (!growAttributes(node, static_cast<std::uint32_t>(n))) return nullptr;
+    return &node->attributes[n - 1];
+  }
+  Slot* s = &node->attributes[n - 1];
+  if (s->valueKind == kValueReal || s->valueKind == kValueText) releaseText(s->value);
+  return s;
+}
+
+// Follows the chain of `next` links from `start` to its last node, starting
+// from the remembered end of an earlier walk when it is still valid. Returns
+// 0 when a node on the chain is missing or the chain loops.
+template <NodeId NodeRecord::*Next, NodeId NodeRecord::*Hint, std::uint32_t NodeRecord::*HintGen>
+NodeId chainEnd(NodeRecord* start, std::uint32_t generation) {
+  NodeRecord* at = start;
+  if (start->*HintGen == generation && record(start->*Hint)) at = record(start->*Hint);
+  std::uint32_t steps = 0;
+  while (at->*Next != 0) {
+    NodeRecord* next = record(at->*Next);
+    if (!next || ++steps > theStore.nodeCount) return 0;
+    at = next;
+  }
+  return at->id;
+}
+
+}  // namespace
+
+int initStore() {
+  freeStore();
+  Store& s = theStore;
+  s.nodes = static_cast<NodeRecord*>(mem::zeroedAllocation(sizeof(NodeRecord) * kTableStep));
+  if (!s.nodes) return -1;
+  s.nodeCapacity = kTableStep;
+  s.texts = static_cast<TextEntry*>(mem::zeroedAllocation(sizeof(TextEntry) * kTableStep));
+  if (!s.texts) return -1;
+  s.textCapacity = kTableStep;
+  for (IdList& bucket : s.buckets) {
+    bucket.ids = static_cast<std::uint32_t*>(mem::zeroedAllocation(sizeof(std::uint32_t) * kTableStep));
+    if (!bucket.ids) return -1;
+    bucket.capacity = kTableStep;
+  }
+  s.initialised = true;
+  return 0;
+}
+
+void freeStore() {
+  Store& s = theStore;
+  for (std::uint32_t i = 0; i < s.nodeCount; ++i) mem::release(s.nodes[i].attributes);
+  mem::release(s.nodes);
+  for (std::uint32_t i = 0; i < s.textCount; ++i) mem::release(s.texts[i].text);
+  mem::release(s.texts);
+  releaseIdList(s.freeNodes);
+  releaseIdList(s.freeTexts);
+  for (IdList& bucket : s.buckets) releaseIdList(bucket);
+  mem::release(s.index.slots);
+  std::uint32_t rightGeneration = s.rightGeneration + 1;
+  std::uint32_t downGeneration = s.downGeneration + 1;
+  s = Store{};
+  s.rightGeneration = rightGeneration;
+  s.downGeneration = downGeneration;
+}
+
+bool storeInitialised() { return theStore.initialised; }
+NodeId root() { return theStore.root; }
+void setRoot(NodeId id) { theStore.root = id; }
+std::uint32_t nodeCount() { return theStore.nodeCount; }
+std::uint32_t textCount() { return theStore.textCount; }
+
+NodeId createNode(int kind) {
+  Store& s = theStore;
+  if (!s.initialised) return 0;
+  NodeId id;
+  if (s.freeNodes.count > 0) {
+    id = s.freeNodes.ids[--s.freeNodes.count];
+    NodeRecord& n = s.nodes[id - 1];
+    n = NodeRecord{};
+    n.id = id;
+  } else {
+    id = newRecord();
+    if (id == 0) return 0;
+  }
+  s.nodes[id - 1].kind = kind;
+  return id;
+}
+
+int deleteNode(NodeId id) {
+  NodeRecord* n = record(id);
+  // A released record is not released twice: its id would otherwise enter the
+  // free list twice and be handed out to two live nodes.
+  if (!n || n->freeFlag) return -1;
+  for (std::uint32_t i = 0; i < n->attributeCount; ++i) {
+    const Slot& slot = n->attributes[i];
+    if (slot.valueKind == kValueReal || slot.valueKind == kValueText) releaseText(slot.value);
+  }
+  releaseText(n->file);
+  releaseText(n->secondText);
+  releaseRecord(id);
+  return 0;
+}
+
+bool nodeExists(NodeId id) { return record(id) != nullptr; }
+bool nodeIsFree(NodeId id) {
+  NodeRecord* n = record(id);
+  return n && n->freeFlag;
+}
+
+int kind(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? n->kind : 0;
+}
+NodeId up(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? n->up : 0;
+}
+NodeId down(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? n->down : 0;
+}
+NodeId left(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? n->left : 0;
+}
+NodeId right(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? n->right : 0;
+}
+NodeId link(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? n->link : 0;
+}
+void* userPointer(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? n->user : nullptr;
+}
+int line(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? n->line : -1;
+}
+int column(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? n->column : -1;
+}
+TextId fileTextId(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? n->file : 0;
+}
+const char* file(NodeId id) { return textOf(fileTextId(id)); }
+
+int setKind(NodeId id, int value) {
+  NodeRecord* n = record(id);
+  if (!n) return -1;
+  n->kind = value;
+  return 0;
+}
+int setUp(NodeId id, NodeId value) {
+  NodeRecord* n = record(id);
+  if (!n) return -1;
+  n->up = value;
+  return 0;
+}
+int setDown(NodeId id, NodeId value) {
+  NodeRecord* n = record(id);
+  if (!n) return -1;
+  n->down = value;
+  ++theStore.downGeneration;
+  return 0;
+}
+int setLeft(NodeId id, NodeId value) {
+  NodeRecord* n = record(id);
+  if (!n) return -1;
+  n->left = value;
+  return 0;
+}
+int setRight(NodeId id, NodeId value) {
+  NodeRecord* n = record(id);
+  if (!n) return -1;
+  n->right = value;
+  ++theStore.rightGeneration;
+  return 0;
+}
+int setLink(NodeId id, NodeId value) {
+  NodeRecord* n = record(id);
+  if (!n) return -1;
+  n->link = value;
+  return 0;
+}
+int setLine(NodeId id, int value) {
+  NodeRecord* n = record(id);
+  if (!n) return -1;
+  n->line = value;
+  return 0;
+}
+int setColumn(NodeId id, int value) {
+  NodeRecord* n = record(id);
+  if (!n) return -1;
+  n->column = value;
+  return 0;
+}
+int setUserPointer(NodeId id, void* value) {
+  NodeRecord* n = record(id);
+  if (!n) return -1;
+  n->user = value;
+  return 0;
+}
+int setFile(NodeId id, const char* name) {
+  NodeRecord* n = record(id);
+  if (!n) return -1;
+  TextId text = internText(name);
+  if (name && text == 0) return -1;
+  releaseText(n->file);
+  n->file = text;
+  return 0;
+}
+
+int appendDown(NodeId a, NodeId b) {
+  NodeRecord* first = record(a);
+  NodeRecord* added = record(b);
+  if (!first || !added) return -1;
+  NodeId last = chainEnd<&NodeRecord::down, &NodeRecord::downEndHint, &NodeRecord::downHintGeneration>(
+      first, theStore.downGeneration);
+  if (last == 0) return -1;
+  record(last)->down = b;
+  added->up = last;
+  first->downEndHint = b;
+  first->downHintGeneration = theStore.downGeneration;
+  return 0;
+}
+
+int appendRight(NodeId a, NodeId b) {
+  NodeRecord* first = record(a);
+  NodeRecord* added = record(b);
+  if (!first || !added) return -1;
+  NodeId last = chainEnd<&NodeRecord::right, &NodeRecord::rightEndHint, &NodeRecord::rightHintGeneration>(
+      first, theStore.rightGeneration);
+  if (last == 0) return -1;
+  record(last)->right = b;
+  added->left = last;
+  first->rightEndHint = b;
+  first->rightHintGeneration = theStore.rightGeneration;
+  return 0;
+}
+
+NodeId copyNode(NodeId id) {
+  NodeRecord* source = record(id);
+  if (!source) return 0;
+  NodeId copy = createNode(source->kind);
+  if (copy == 0) return 0;
+  source = record(id);  // the table may have moved
+  NodeRecord* target = record(copy);
+  if (source->file) {
+    ++entry(source->file)->references;
+    target->file = source->file;
+  }
+  target->line = source->line;
+  target->column = source->column;
+  target->secondText = source->secondText;
+  if (target->secondText && entry(target->secondText)) ++entry(target->secondText)->references;
+  if (!growAttributes(target, source->attributeCount)) return 0;
+  for (std::uint32_t i = 0; i < source->attributeCount; ++i) {
+    const Slot from = record(id)->attributes[i];
+    int n = static_cast<int>(i + 1);
+    int status = 0;
+    switch (from.valueKind) {
+      case kValueCharacter:
+      case kValueInteger:
+      case kValueNode: {
+        Slot* to = &record(copy)->attributes[i];
+        to->valueKind = from.valueKind;
+        to->value = from.value;
+        break;
+      }
+      case kValueReal:
+        status = setReal(copy, n, getReal(id, n));
+        break;
+      case kValueText:
+        status = setText(copy, n, getText(id, n));
+        break;
+      default:
+        break;
+    }
+    if (status != 0) return 0;
+  }
+  return copy;
+}
+
+const char* kindName(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? kindNameOfKind(n->kind) : nullptr;
+}
+const char* kindText(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? kindTextOfKind(n->kind) : nullptr;
+}
+
+int attributeCount(NodeId id) {
+  NodeRecord* n = record(id);
+  return n ? static_cast<int>(n->attributeCount) : -1;
+}
+
+int valueKind(NodeId id, int n) {
+  Slot* s = existingSlot(id, n);
+  return s ? s->valueKind : -1;
+}
+
+const Slot* slot(NodeId id, int n) { return existingSlot(id, n); }
+
+int setCharacter(NodeId id, int n, char value) {
+  Slot* s = writableSlot(id, n);
+  if (!s) return -1;
+  s->valueKind = kValueCharacter;
+  s->value = static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
+  return 0;
+}
+
+int setInteger(NodeId id, int n, std::int32_t value) {
+  Slot* s = writableSlot(id, n);
+  if (!s) return -1;
+  s->valueKind = kValueInteger;
+  s->value = static_cast<std::uint32_t>(value);
+  return 0;
+}
+
+int setNode(NodeId id, int n, NodeId value) {
+  Slot* s = writableSlot(id, n);
+  if (!s) return -1;
+  s->valueKind = kValueNode;
+  s->value = value;
+  return 0;
+}
+
+namespace {
+int storeTextSlot(NodeId id, int n, const char* text, ValueKind kindToStore) {
+  Slot* s = writableSlot(id, n);
+  if (!s) return -1;
+  TextId t = internText(text);
+  s = existingSlot(id, n);
+  if (t == 0) {
+    s->valueKind = kValueNone;
+    s->value = 0;
+    return -1;
+  }
+  s->valueKind = kindToStore;
+  s->value = t;
+  return 0;
+}
+}  // namespace
+
+int setText(NodeId id, int n, const char* text) { return storeTextSlot(id, n, text, kValueText); }
+
+int setReal(NodeId id, int n, double value) {
+  char printed[512];
+  std::snprintf(printed, sizeof printed, "%f", value);
+  return storeTextSlot(id, n, printed, kValueReal);
+}
+
+int getCharacter(NodeId id, int n) {
+  Slot* s = existingSlot(id, n);
+  if (!s || s->valueKind != kValueCharacter) return -1;
+  return static_cast<std::int8_t>(static_cast<std::uint8_t>(s->value & 0xFF));
+}
+
+std::int32_t getInteger(NodeId id, int n) {
+  Slot* s = existingSlot(id, n);
+  if (!s || s->valueKind != kValueInteger) return -1;
+  return static_cast<std::int32_t>(s->value);
+}
+
+double getReal(NodeId id, int n) {
+  Slot* s = existingSlot(id, n);
+  if (!s || s->valueKind != kValueReal) return 0.0;
+  const char* text = textOf(s->value);
+  if (!text) return 0.0;
+  double value = 0.0;
+  if (std::sscanf(text, "%lf", &value) != 1) return 0.0;
+  return value;
+}
+
+const char* getText(NodeId id, int n) {
+  Slot* s = existingSlot(id, n);
+  if (!s || s->valueKind != kValueText) return nullptr;
+  return textOf(s->value);
+}
+
+NodeId getNode(NodeId id, int n) {
+  Slot* s = existingSlot(id, n);
+  if (!s || s->valueKind != kValueNode) return 0;
+  return s->value;
+}
+
+int clearText(NodeId id, int n) {
+  Slot* s = existingSlot(id, n);
+  if (!s || s->valueKind != kValueText) return -1;
+  releaseText(s->value);
+  s->valueKind = kValueNone;
+  s->value = 0;
+  return 0;
+}
+
+}  // namespace ast

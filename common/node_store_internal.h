@@ -1,0 +1,93 @@
+// The store's records, shared by the store operations and the AST file.
+// Nothing outside common/ includes this header.
+#pragma once
+
+#include <cstdint>
+
+#include "common/node_store.h"
+
+namespace ast::detail {
+
+// A node record in memory. The first sixteen fields are the words the AST
+// file carries; the chain-end hints after them exist only in memory and let
+// appendRight/appendDown skip the part of a chain they have walked before.
+struct NodeRecord {
+  std::uint32_t id;
+  std::int32_t kind;
+  NodeId up, down, left, right, link;
+  std::uint32_t attributeCount;
+  Slot* attributes;
+  TextId file;
+  std::int32_t line, column;
+  TextId secondText;
+  std::uint32_t freeFlag;
+  std::uint32_t reserved;
+  void* user;
+
+  std::uint32_t attributeCapacity;  // slots allocated, >= attributeCount
+  NodeId rightEndHint, downEndHint;
+  std::uint32_t rightHintGeneration, downHintGeneration;
+};
+
+struct TextEntry {
+  std::uint32_t hash;        // byte sum modulo 256, as written to the file
+  std::uint32_t references;
+  char* text;                // nullptr while the entry is free
+  std::uint32_t length;
+  std::uint32_t bucketPosition;  // valid while inBucket
+  std::uint32_t indexHash;       // well-spread hash for the lookup index
+  bool inBucket;
+};
+
+// A growable list of ids (free lists and hash buckets).
+struct IdList {
+  std::uint32_t capacity = 0;
+  std::uint32_t count = 0;
+  std::uint32_t* ids = nullptr;
+};
+
+// Open-addressed index from a text to the entry that interning finds first,
+// so that interning costs expected O(1) instead of a bucket scan.
+struct TextIndex {
+  std::uint32_t capacity = 0;  // power of two, or 0
+  std::uint32_t count = 0;
+  TextId* slots = nullptr;     // 0 = empty
+};
+
+constexpr int kBucketCount = 256;
+
+struct Store {
+  bool initialised = false;
+  NodeId root = 0;
+  std::uint32_t nodeCapacity = 0;
+  std::uint32_t nodeCount = 0;
+  NodeRecord* nodes = nullptr;  // nodes[i] has id i + 1
+  IdList freeNodes;
+  std::uint32_t textCapacity = 0;
+  std::uint32_t textCount = 0;
+  TextEntry* texts = nullptr;   // texts[i] has id i + 1
+  IdList freeTexts;
+  IdList buckets[kBucketCount];
+  TextIndex index;
+  // Bumped whenever a right (down) link changes other than by appending at a
+  // chain's end; hints stamped with an older generation are ignored.
+  std::uint32_t rightGeneration = 1;
+  std::uint32_t downGeneration = 1;
+  // Set when a read file held the same text twice; releases then look for
+  // the next entry with that text so interning keeps finding the first one.
+  bool mayHoldDuplicateTexts = false;
+};
+
+Store& store();
+NodeRecord* record(NodeId id);
+TextEntry* entry(TextId id);
+
+// Building blocks the AST reader uses.
+NodeId newRecord();  // a fresh zeroed record at position count + 1, or 0
+void releaseRecord(NodeId id);
+bool growAttributes(NodeRecord* node, std::uint32_t count);
+TextId newTextEntry(std::uint32_t length);  // next id with room for length + 1
+bool enterInBucket(TextId id);  // bucket of the entry's hash, and the index
+std::uint32_t byteSum(const char* text, std::uint32_t length);
+
+}  // namespace ast::detail
