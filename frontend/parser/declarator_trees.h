@@ -1,0 +1,78 @@
+// Builders of the declaration trees, one per declaration production of the
+// grammar: specifiers, declarations, declarators with pointers, dimensions
+// and parameter lists, type names, structures, enumerations, initializers.
+// Each returns the production's value (a node id, 0 for none).
+#pragma once
+
+#include "common/node_store.h"
+#include "frontend/parser/name_tables.h"
+#include "frontend/parser/tree_chain.h"
+
+namespace trees {
+
+// ---- top level ----
+// An external declaration or function definition goes to the current file.
+ast::NodeId externalDeclaration(ast::NodeId item);
+
+// ---- declaration specifiers ----
+ast::NodeId startSpecifiers(ast::NodeId specifier);
+ast::NodeId prependSpecifier(ast::NodeId specifier, ast::NodeId specifiers);
+ast::NodeId storageClass(int kind);
+ast::NodeId qualifier(int kind);
+ast::NodeId typeNameSpecifier(names::TypeNameEntry* entry);
+
+// ---- declarations ----
+ast::NodeId declarationWithoutDeclarators(ast::NodeId specifiers);
+ast::NodeId declaration(ast::NodeId specifiers, ast::NodeId declarators);
+ast::NodeId initialisedDeclarator(ast::NodeId declarator, ast::NodeId initializer);
+ast::NodeId barePointer(ast::NodeId pointer);
+
+// ---- declarators ----
+ast::NodeId declarator(ast::NodeId pointer, ast::NodeId direct);
+ast::NodeId identifierDirectDeclarator(names::SymbolEntry* entry);
+ast::NodeId parenthesisedDirectDeclarator(ast::NodeId inner);
+ast::NodeId arrayDimension(ast::NodeId direct, ast::NodeId dimension);
+
+enum ParameterForm { kPrototypeParameters, kNoParameters, kIdentifierList };
+ast::NodeId parameterList(ast::NodeId direct, ast::NodeId parameters, ParameterForm form);
+
+ast::NodeId pointer(ast::NodeId inner);
+// The number of C_pointer nodes of a down-link chain; the nodes are deleted.
+int countPointers(ast::NodeId pointer);
+
+// ---- parameters ----
+Chain ellipsis(Chain parameters);
+void parameterSeparator();
+ast::NodeId namedParameter(ast::NodeId specifiers, ast::NodeId declarator);
+ast::NodeId unnamedParameter(ast::NodeId specifiers);
+ast::NodeId abstractParameter(ast::NodeId specifiers, ast::NodeId abstractDeclarator);
+ast::NodeId oldStyleIdentifier(names::SymbolEntry* entry);
+
+// ---- type names and abstract declarators ----
+ast::NodeId typeName(ast::NodeId specifiers, ast::NodeId abstractDeclarator);
+ast::NodeId abstractPointer(ast::NodeId pointer);
+ast::NodeId abstractDirect(ast::NodeId direct);
+ast::NodeId abstractPointerDirect(ast::NodeId pointer, ast::NodeId direct);
+ast::NodeId abstractArray(ast::NodeId left, ast::NodeId dimension);
+ast::NodeId abstractFunction(ast::NodeId left, ast::NodeId parameters);
+
+// ---- structures, unions, enumerations ----
+ast::NodeId structKeyword(int kind);
+ast::NodeId structDefinition(ast::NodeId keyword, names::SymbolEntry* tag, ast::NodeId members);
+ast::NodeId structReference(ast::NodeId keyword, names::SymbolEntry* tag);
+ast::NodeId memberDeclaration(ast::NodeId specifiers, ast::NodeId declarators);
+ast::NodeId memberDeclarationWithoutDeclarators(ast::NodeId specifiers);
+ast::NodeId bitField(ast::NodeId declarator, ast::NodeId width);
+ast::NodeId enumDefinition(names::SymbolEntry* tag, ast::NodeId enumerators);
+ast::NodeId enumVariables(names::SymbolEntry* tag, ast::NodeId identifiers);
+ast::NodeId enumerator(names::SymbolEntry* entry, ast::NodeId value);
+
+// ---- initializers ----
+ast::NodeId initializer(ast::NodeId expression);
+ast::NodeId initializerList(ast::NodeId first);
+
+// A symbol entry for a name being declared: the token's entry, or a new
+// entry of the same name when the token's entry is already declared.
+names::SymbolEntry* declaredEntry(names::SymbolEntry* entry);
+
+}  // namespace trees

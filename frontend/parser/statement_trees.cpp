@@ -1,0 +1,229 @@
+// Statement trees. Control statements get fixed part nodes (condition,
+// selection, else, init, step); nodes made in a mid-production step wait
+// on the pending-node stack until their production is reduced.
+#include "frontend/parser/statement_trees.h"
+
+#include "frontend/directives/attachment.h"
+#include "frontend/parser/checks.h"
+#include "frontend/parser/parser.h"
+#include "frontend/parser/parser_internal.h"
+#include "frontend/parser/parser_registers.h"
+#include "frontend/scanner/comments.h"
+#include "frontend/scanner/file_tree.h"
+
+namespace trees {
+namespace {
+
+ast::NodeId createAndPush(int kind) {
+  ast::NodeId node = src::createNodeHere(kind);
+  parser::pushPending(node);
+  return node;
+}
+
+// A part node (condition, selection, ...) with its construct as child.
+ast::NodeId part(int kind, ast::NodeId child) {
+  ast::NodeId node = src::createNodeHere(kind);
+  makeFirstChild(node, child);
+  return node;
+}
+
+}  // namespace
+
+ast::NodeId statement(ast::NodeId construct) {
+  ast::NodeId node = src::createNodeHere(ast::C_statement);
+  makeFirstChild(node, construct);
+  return node;
+}
+
+ast::NodeId selectionStatement(ast::NodeId construct) {
+  ast::NodeId node = statement(construct);
+  // A comment or directive left behind the then-branch moves behind the
+  // whole if statement.
+  src::moveTrailingNode(node, construct);
+  return node;
+}
+
+ast::NodeId statementList(ast::NodeId first) { return part(ast::C_statement_list, first); }
+
+void statementSeparator() { directives::targets().call = 0; }
+
+void blockBegin() {
+  ++parser::registers().scopeLevel;
+  ast::NodeId node = createAndPush(ast::C_block_begin_statement);
+  directives::targets().blockBegin = node;
+}
+
+void blockClose() {
+  names::closeSymbolScope();
+  names::closeTypeScope();
+  --parser::registers().scopeLevel;
+}
+
+ast::NodeId block(ast::NodeId statementList) {
+  ast::NodeId begin = parser::popPending();
+  addChild(begin, statementList);
+  ast::NodeId end = src::createNodeHere(ast::C_block_end_statement);
+  if (begin != 0 && end != 0) ast::appendRight(begin, end);
+  directives::targets().blockEnd = end;
+  return begin;
+}
+
+ast::NodeId label(names::SymbolEntry* token) {
+  names::SymbolEntry* entry = token;
+  if (entry != nullptr && entry->kind() != names::kUndeclared) {
+    checks::labelRedefinitionTest(entry);
+    if (names::SymbolEntry* fresh = names::newSymbol(entry->name.c_str())) entry = fresh;
+  }
+  names::setKind(entry, names::kLabel);
+  names::setNameSpace(entry, names::kLabelNamespace);
+  ast::NodeId node = src::createNodeHere(ast::C_labeled_statement);
+  ast::NodeId identifier = src::createNodeHere(ast::C_identifier);
+  if (entry != nullptr) ast::setText(identifier, 1, entry->name.c_str());
+  makeFirstChild(node, identifier);
+  return node;
+}
+
+ast::NodeId caseLabel(ast::NodeId expression) {
+  ast::NodeId node = src::createNodeHere(ast::C_case_statement);
+  ast::NodeId constant = src::createNodeHere(ast::C_case_constant_expression);
+  makeFirstChild(node, constant);
+  makeFirstChild(constant, expression);
+  return node;
+}
+
+ast::NodeId defaultLabel() { return src::createNodeHere(ast::C_default_statement); }
+
+void ifStart() {
+  ast::NodeId node = createAndPush(ast::C_if_statement);
+  directives::targets().ifStatement = node;
+  directives::targets().ifConditionFlag = 0;
+}
+
+ast::NodeId ifHead(ast::NodeId condition) {
+  ast::NodeId node = parser::popPending();
+  ast::NodeId cond = part(ast::C_if_cond_statement, condition);
+  makeFirstChild(node, cond);
+  directives::targets().ifConditionFlag = 1;
+  return node;
+}
+
+ast::NodeId elsePart(ast::NodeId statementNode) { return part(ast::C_if_else_statement, statementNode); }
+
+ast::NodeId ifStatement(ast::NodeId ifNode, ast::NodeId thenStatement, ast::NodeId elseNode) {
+  ast::NodeId selection = part(ast::C_if_selection_statement, thenStatement);
+  addChild(ifNode, selection);
+  if (elseNode != 0 && ifNode != 0) ast::appendRight(ifNode, elseNode);
+  parser::registers().lastNode = ifNode;
+  return ifNode;
+}
+
+void switchStart() {
+  ast::NodeId node = createAndPush(ast::C_switch_statement);
+  directives::targets().switchStatement = node;
+  directives::targets().switchConditionFlag = 0;
+}
+
+void switchCondition() {
+  createAndPush(ast::C_switch_cond_statement);
+  directives::targets().switchConditionFlag = 1;
+}
+
+ast::NodeId switchStatement(ast::NodeId expression, ast::NodeId body) {
+  ast::NodeId cond = parser::popPending();
+  ast::NodeId node = parser::popPending();
+  makeFirstChild(cond, expression);
+  makeFirstChild(node, cond);
+  if (body != 0 && cond != 0) ast::appendRight(cond, body);
+  return node;
+}
+
+void whileStart() {
+  ast::NodeId node = createAndPush(ast::C_while_statement);
+  directives::targets().loop = node;
+  directives::targets().loopFlag = 0;
+}
+
+void whileCondition() {
+  createAndPush(ast::C_loop_cond_statement);
+  directives::targets().loopFlag = 1;
+}
+
+ast::NodeId whileStatement(ast::NodeId expression, ast::NodeId body) {
+  ast::NodeId cond = parser::popPending();
+  ast::NodeId node = parser::popPending();
+  ast::NodeId selection = src::createNodeHere(ast::C_loop_selection_statement);
+  makeFirstChild(node, cond);
+  makeFirstChild(cond, expression);
+  if (cond != 0 && selection != 0) ast::appendRight(cond, selection);
+  makeFirstChild(selection, body);
+  return node;
+}
+
+void doStart() {
+  ast::NodeId node = src::createNodeHere(ast::C_dowhile_statement);
+  directives::targets().loop = node;
+  directives::targets().loopFlag = 1;
+  parser::pushPending(node);
+}
+
+ast::NodeId doStatement(ast::NodeId body, ast::NodeId expression) {
+  ast::NodeId node = parser::popPending();
+  ast::NodeId selection = src::createNodeHere(ast::C_loop_selection_statement);
+  ast::NodeId cond = src::createNodeHere(ast::C_loop_cond_statement);
+  makeFirstChild(node, selection);
+  makeFirstChild(selection, body);
+  if (selection != 0 && cond != 0) ast::appendRight(selection, cond);
+  makeFirstChild(cond, expression);
+  return node;
+}
+
+void forStart() {
+  ast::NodeId node = createAndPush(ast::C_for_statement);
+  directives::targets().loop = node;
+  directives::targets().loopFlag = 0;
+}
+
+void forInit() { createAndPush(ast::C_loop_init_statement); }
+
+void forCondition() { createAndPush(ast::C_loop_cond_statement); }
+
+void forStep() {
+  createAndPush(ast::C_loop_step_statement);
+  directives::targets().loopFlag = 1;
+}
+
+ast::NodeId forStatement(ast::NodeId init, ast::NodeId condition, ast::NodeId step, ast::NodeId body) {
+  directives::resolvePendingLoops(1);
+  ast::NodeId stepNode = parser::popPending();
+  ast::NodeId condNode = parser::popPending();
+  ast::NodeId initNode = parser::popPending();
+  ast::NodeId node = parser::popPending();
+  ast::NodeId selection = src::createNodeHere(ast::C_loop_selection_statement);
+  makeFirstChild(node, initNode);
+  makeFirstChild(initNode, init);
+  addChild(node, condNode);
+  makeFirstChild(condNode, condition);
+  addChild(node, stepNode);
+  makeFirstChild(stepNode, step);
+  addChild(node, selection);
+  makeFirstChild(selection, body);
+  return node;
+}
+
+ast::NodeId gotoStatement(names::SymbolEntry* entry) {
+  ast::NodeId node = src::createNodeHere(ast::C_goto_statement);
+  ast::NodeId identifier = src::createNodeHere(ast::C_identifier);
+  if (entry != nullptr) ast::setText(identifier, 1, entry->name.c_str());
+  makeFirstChild(node, identifier);
+  return node;
+}
+
+ast::NodeId jump(int kind) { return src::createNodeHere(kind); }
+
+ast::NodeId returnStatement(ast::NodeId expression) {
+  ast::NodeId node = src::createNodeHere(ast::C_return_statement);
+  makeFirstChild(node, expression);
+  return node;
+}
+
+}  // namespace trees

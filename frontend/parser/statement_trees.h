@@ -1,0 +1,47 @@
+// Builders of the statement trees: statement lists and blocks, labels,
+// if, switch, while, do and for statements, jumps.
+#pragma once
+
+#include "common/node_store.h"
+#include "frontend/parser/name_tables.h"
+
+namespace trees {
+
+ast::NodeId statement(ast::NodeId construct);
+ast::NodeId selectionStatement(ast::NodeId construct);
+ast::NodeId statementList(ast::NodeId first);
+void statementSeparator();
+
+void blockBegin();
+void blockClose();
+ast::NodeId block(ast::NodeId statementList);
+
+ast::NodeId label(names::SymbolEntry* entry);
+ast::NodeId caseLabel(ast::NodeId expression);
+ast::NodeId defaultLabel();
+
+void ifStart();
+ast::NodeId ifHead(ast::NodeId condition);
+ast::NodeId elsePart(ast::NodeId statement);
+ast::NodeId ifStatement(ast::NodeId ifNode, ast::NodeId thenStatement, ast::NodeId elseNode);
+
+void switchStart();
+void switchCondition();
+ast::NodeId switchStatement(ast::NodeId expression, ast::NodeId body);
+
+void whileStart();
+void whileCondition();
+ast::NodeId whileStatement(ast::NodeId expression, ast::NodeId body);
+void doStart();
+ast::NodeId doStatement(ast::NodeId body, ast::NodeId expression);
+void forStart();
+void forInit();
+void forCondition();
+void forStep();
+ast::NodeId forStatement(ast::NodeId init, ast::NodeId condition, ast::NodeId step, ast::NodeId body);
+
+ast::NodeId gotoStatement(names::SymbolEntry* entry);
+ast::NodeId jump(int kind);
+ast::NodeId returnStatement(ast::NodeId expression);
+
+}  // namespace trees

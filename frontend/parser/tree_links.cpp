@@ -1,0 +1,32 @@
+// Small linking helpers shared by the tree builders.
+#include "common/messages.h"
+#include "frontend/parser/parser_internal.h"
+#include "frontend/scanner/file_tree.h"
+
+namespace trees {
+
+void makeFirstChild(ast::NodeId parent, ast::NodeId child) {
+  if (parent == 0 || child == 0) return;
+  ast::setDown(parent, child);
+  ast::setUp(child, parent);
+}
+
+void addChild(ast::NodeId parent, ast::NodeId child) {
+  if (parent == 0 || child == 0) return;
+  if (ast::NodeId first = ast::down(parent)) {
+    ast::appendRight(first, child);
+  } else {
+    makeFirstChild(parent, child);
+  }
+}
+
+void unlinkSiblings(ast::NodeId node) {
+  ast::setLeft(node, 0);
+  ast::setRight(node, 0);
+}
+
+void raiseAtLine(int message, int line, const char* text) {
+  msg::raiseMessage(message, src::currentFileName(), line, text);
+}
+
+}  // namespace trees
