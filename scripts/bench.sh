@@ -11,3 +11,4 @@ for b in build-bench/bench/bench_*; do
     "$b" "$n"
   done
 done
+bench/torvin_bench.sh

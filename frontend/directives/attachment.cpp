@@ -1,6 +1,9 @@
 #include "frontend/directives/attachment.h"
 
+#include <algorithm>
+
 #include "common/messages.h"
+#include "frontend/directives/placement.h"
 #include "frontend/scanner/file_tree.h"
 
 namespace directives {
@@ -9,60 +12,10 @@ namespace {
 Targets theTargets;
 PendingLists theLists;
 
-// Makes a directive node and hangs it on `target` in `slot`: the first
-// directive becomes the slot's value, later ones follow it by right links.
-void hangDirective(ast::NodeId target, int slot, int code, const std::string& text) {
-  ast::NodeId directive = src::createNodeHere(ast::C_directive);
-  if (directive == 0) return;
-  ast::setInteger(directive, 1, code);
-  ast::setText(directive, 2, text.c_str());
-  if (ast::NodeId first = ast::getNode(target, slot)) {
-    ast::appendRight(first, directive);
-  } else {
-    ast::setNode(target, slot, directive);
-  }
-}
-
-// Hangs the directive on every C_declarator of the chain starting at `start`
-// (looking inside other nodes, not inside declarators) whose line is not
-// after the directive line. Returns whether any declarator was found.
-// Recursion follows nesting only; each chain is walked by a loop.
-bool declaratorWalk(ast::NodeId start, int code, int line, const std::string& text) {
-  bool found = false;
-  for (ast::NodeId at = start; at != 0; at = ast::right(at)) {
-    if (ast::kind(at) == ast::C_declarator) {
-      found = true;
-      if (ast::line(at) <= line) hangDirective(at, 7, code, text);
-    } else if (ast::down(at) != 0) {
-      found = declaratorWalk(ast::down(at), code, line, text) || found;
-    }
-  }
-  return found;
-}
-
-bool functionDeclaratorPlacement(int code, int line, const std::string& text) {
-  ast::NodeId target = theTargets.functionDeclarator;
-  if (target == 0 || ast::line(target) > line) return false;
-  hangDirective(target, 5, code, text);
-  return true;
-}
-
-bool unrollPlacement(int code, int line, const std::string& text) {
-  if (functionDeclaratorPlacement(code, line, text)) return true;
-  ast::NodeId loop = theTargets.loop;
-  if (loop != 0 && ast::kind(loop) == ast::C_for_statement && ast::line(loop) <= line) {
-    hangDirective(loop, 1, code, text);
-    return true;
-  }
-  ast::NodeId call = theTargets.call;
-  if (call != 0 && ast::line(call) <= line) {
-    hangDirective(call, 1, code, text);
-    return true;
-  }
-  return false;
-}
-
 void reportInvalidDirective(int line) { msg::raiseMessage(54, src::currentFileName(), line); }
+
+// Empties a list and gives its storage back.
+void release(std::vector<PendingRow>& rows) { std::vector<PendingRow>().swap(rows); }
 
 }  // namespace
 
@@ -101,25 +54,46 @@ void nodeCreated(int kind, ast::NodeId) {
 
 void installNodeCreationHook() { src::setNodeCreationHook(&nodeCreated); }
 
+void deferDirective(PendingList list, int code, int line, const std::string& text) {
+  PendingRow row{code, line, text, true, false};
+  switch (list) {
+    case PendingList::kFirstDeclaration:
+      theLists.firstDeclaration.push_back(std::move(row));
+      break;
+    case PendingList::kSecondDeclaration:
+      theLists.secondDeclaration.push_back(std::move(row));
+      break;
+    case PendingList::kFunction:
+      theLists.function.push_back(std::move(row));
+      break;
+    case PendingList::kLoop:
+      theLists.loop.push_back(std::move(row));
+      break;
+  }
+}
+
 void resolvePendingDeclarations(ast::NodeId declaratorList) {
   for (const PendingRow& row : theLists.firstDeclaration) {
     if (!declaratorWalk(declaratorList, row.code, row.line, row.text)) reportInvalidDirective(row.line);
   }
-  theLists.firstDeclaration.clear();
+  release(theLists.firstDeclaration);
   for (const PendingRow& row : theLists.secondDeclaration) {
     if (!row.hasText) continue;
     if (!declaratorWalk(declaratorList, row.code, row.line, row.text)) reportInvalidDirective(row.line);
   }
-  theLists.secondDeclaration.clear();
+  release(theLists.secondDeclaration);
 }
 
 void flushPendingFunctions() {
   for (const PendingRow& row : theLists.function) {
     if (!functionDeclaratorPlacement(row.code, row.line, row.text)) reportInvalidDirective(row.line);
   }
-  theLists.function.clear();
+  release(theLists.function);
 }
 
+// A row that found its node is never tried again, so it leaves the list at
+// once instead of waiting for the final resolution: every later resolution
+// then costs only the rows still waiting.
 void resolvePendingLoops(int final) {
   for (PendingRow& row : theLists.loop) {
     if (row.placed) continue;
@@ -129,7 +103,11 @@ void resolvePendingLoops(int final) {
       reportInvalidDirective(row.line);
     }
   }
-  if (final == 1) theLists.loop.clear();
+  if (final == 1) {
+    release(theLists.loop);
+    return;
+  }
+  std::erase_if(theLists.loop, [](const PendingRow& row) { return row.placed; });
 }
 
 }  // namespace directives

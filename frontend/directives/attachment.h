@@ -35,6 +35,8 @@ struct PendingRow {
   bool placed = false;  // loop rows only
 };
 
+enum class PendingList { kFirstDeclaration, kSecondDeclaration, kFunction, kLoop };
+
 struct PendingLists {
   std::vector<PendingRow> firstDeclaration;
   std::vector<PendingRow> secondDeclaration;
@@ -50,6 +52,9 @@ void resetAttachment();  // for tests: targets and lists as at start-up
 void nodeCreated(int kind, ast::NodeId id);
 // Installs nodeCreated as the file tree's node-creation hook.
 void installNodeCreationHook();
+
+// Keeps a directive whose placement failed until the parser resolves `list`.
+void deferDirective(PendingList list, int code, int line, const std::string& text);
 
 // Resolution points the parser calls.
 void resolvePendingDeclarations(ast::NodeId declaratorList);

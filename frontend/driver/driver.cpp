@@ -20,12 +20,14 @@
 #include "common/messages.h"
 #include "common/node_store.h"
 #include "frontend/directives/attachment.h"
+#include "frontend/directives/recognisers.h"
 #include "frontend/driver/preprocess.h"
 #include "frontend/driver/torvin_messages.h"
 #include "frontend/parser/checks.h"
 #include "frontend/parser/name_tables.h"
 #include "frontend/parser/parser.h"
 #include "frontend/parser/parser_registers.h"
+#include "frontend/parser/post_parse_pass.h"
 #include "frontend/scanner/file_tree.h"
 #include "frontend/scanner/scanner.h"
 
@@ -279,6 +281,7 @@ void finishFile() {
   // The pass that completes the file's tree (enumerator values, array
   // sizes, structure instances, goto labels) belongs here, before the
   // scopes close.
+  checks::postParsePass(src::currentSourceNode());
   parser::ParserRegisters& registers = parser::registers();
   while (registers.scopeLevel > 0) {
     names::closeSymbolScope();
@@ -289,6 +292,8 @@ void finishFile() {
   names::clearSymbolTable();
   names::clearFileTypeScope();
   checks::clearFunctionDeclarations();
+  // Directive defines hold for one source file only.
+  directives::releaseDefines();
 }
 
 int run(int argc, char** argv) {
@@ -298,6 +303,7 @@ int run(int argc, char** argv) {
   mem::setWriteFailureHook(internalFileFailure);
   msg::installMessages(torvinMessageTable());
   directives::installNodeCreationHook();
+  directives::installRecognisers();
   resetRunSettings();
   RunSettings& settings = runSettings();
 

@@ -117,6 +117,11 @@ ast::NodeId directDefinition(ast::NodeId specifiers) {
       if (const char* tagName = ast::getText(keyword, 1)) {
         if (names::TypeNameEntry* tag = names::findTag(tagName)) ast::setNode(keyword, 2, tag->declarationNode);
       }
+      // The definition known now is the result: a copy of the bare reference
+      // would be an instance without members, so that 'p->next->x' (a
+      // pointer member to its own structure) or a forward-declared
+      // structure's members could never be found.
+      if (ast::kind(ast::getNode(keyword, 2)) == ast::C_struct_or_union_specifier) return ast::getNode(keyword, 2);
     }
     return defining;
   }
