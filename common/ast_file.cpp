@@ -30,6 +30,15 @@ void putWord(unsigned char* out, std::uint32_t value) {
   }
 }
 
+// True when a word in memory already has the byte order of the file, so it
+// can be copied as it is.
+bool nativeIsFileOrder() {
+  const std::uint32_t probe = 1;
+  unsigned char first;
+  std::memcpy(&first, &probe, 1);
+  return (first == 1) != swapBytes;
+}
+
 std::uint32_t getWord(const unsigned char* in) {
   std::uint32_t value = 0;
   for (int i = 0; i < 4; ++i) {
@@ -61,7 +70,11 @@ class FileWriter {
   }
   void words(const std::uint32_t* values, std::size_t count) {
     unsigned char encoded[16 * 4];
-    for (std::size_t i = 0; i < count; ++i) putWord(encoded + 4 * i, values[i]);
+    if (nativeIsFileOrder()) {
+      std::memcpy(encoded, values, 4 * count);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) putWord(encoded + 4 * i, values[i]);
+    }
     bytes(encoded, 4 * count);
   }
   bool finish() {
@@ -116,7 +129,11 @@ class FileReader {
   bool words(std::uint32_t* values, std::size_t count) {
     unsigned char encoded[16 * 4];
     if (!bytes(encoded, 4 * count)) return false;
-    for (std::size_t i = 0; i < count; ++i) values[i] = getWord(encoded + 4 * i);
+    if (nativeIsFileOrder()) {
+      std::memcpy(values, encoded, 4 * count);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) values[i] = getWord(encoded + 4 * i);
+    }
     return true;
   }
   // False when the file is known to hold fewer than `size` more bytes.

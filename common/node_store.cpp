@@ -322,6 +322,16 @@ int setFile(NodeId id, const char* name) {
   return 0;
 }
 
+int setFileText(NodeId id, TextId text) {
+  NodeRecord* n = record(id);
+  TextEntry* e = entry(text);
+  if (!n || !e || !e->text) return -1;
+  ++e->references;
+  releaseText(n->file);
+  n->file = text;
+  return 0;
+}
+
 int appendDown(NodeId a, NodeId b) {
   NodeRecord* first = record(a);
   NodeRecord* added = record(b);

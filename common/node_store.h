@@ -70,6 +70,9 @@ int setLine(NodeId id, int value);
 int setColumn(NodeId id, int value);
 int setUserPointer(NodeId id, void* value);
 int setFile(NodeId id, const char* name);
+// Like setFile for a name already in the pool: takes one more reference on
+// the live text `text` instead of interning the name again.
+int setFileText(NodeId id, TextId text);
 
 int appendDown(NodeId a, NodeId b);
 int appendRight(NodeId a, NodeId b);

@@ -2,6 +2,8 @@
 // every node the parser makes with the current file, line and column.
 #include "frontend/scanner/file_tree.h"
 
+#include <cstring>
+
 #include <deque>
 #include <new>
 #include <string>
@@ -145,10 +147,25 @@ const char* currentFileName() {
 
 ast::NodeId currentSourceNode() { return sourceNode; }
 
+namespace {
+// The pool's id of the current file name, remembered from the last node made
+// here so that stamping a node does not intern the same name again. It is
+// only used while the pool still holds that exact text under that id.
+ast::TextId cachedFileText = 0;
+
+void stampFile(ast::NodeId id) {
+  const char* name = currentFileName();
+  const char* cached = ast::textOf(cachedFileText);
+  if (cached && std::strcmp(cached, name) == 0 && ast::setFileText(id, cachedFileText) == 0) return;
+  ast::setFile(id, name);
+  cachedFileText = ast::fileTextId(id);
+}
+}  // namespace
+
 ast::NodeId createNodeHere(int kind) {
   ast::NodeId id = ast::createNode(kind);
   if (id != 0) {
-    ast::setFile(id, currentFileName());
+    stampFile(id);
     ast::setLine(id, scan::currentLine());
     ast::setColumn(id, scan::tokenColumn());
   }
