@@ -20,19 +20,6 @@ void releaseIdList(IdList& list) {
   list = IdList{};
 }
 
-bool pushFreeNode(NodeId id) {
-  IdList& list = store().freeNodes;
-  if (list.count == list.capacity) {
-    std::uint32_t capacity = list.capacity < kTableStep ? kTableStep : list.capacity * 2;
-    void* grown = mem::reallocation(list.ids, sizeof(std::uint32_t) * capacity);
-    if (!grown) return false;
-    list.ids = static_cast<std::uint32_t*>(grown);
-    list.capacity = capacity;
-  }
-  list.ids[list.count++] = id;
-  return true;
-}
-
 }  // namespace
 
 Store& store() { return theStore; }
@@ -66,7 +53,7 @@ void releaseRecord(NodeId id) {
   *n = NodeRecord{};
   n->id = keptId;
   n->freeFlag = 1;
-  pushFreeNode(id);
+  pushId(theStore.freeNodes, id);
   // The record's own links are now 0, which may shorten chains through it.
   ++theStore.rightGeneration;
   ++theStore.downGeneration;

@@ -89,5 +89,6 @@ bool growAttributes(NodeRecord* node, std::uint32_t count);
 TextId newTextEntry(std::uint32_t length);  // next id with room for length + 1
 bool enterInBucket(TextId id);  // bucket of the entry's hash, and the index
 std::uint32_t byteSum(const char* text, std::uint32_t length);
+bool pushId(IdList& list, std::uint32_t id);  // grows the list as needed
 
 }  // namespace ast::detail

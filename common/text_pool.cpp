@@ -22,18 +22,6 @@ std::uint32_t spreadHash(const char* text, std::uint32_t length) {
   return h;
 }
 
-bool pushId(IdList& list, std::uint32_t id) {
-  if (list.count == list.capacity) {
-    std::uint32_t capacity = list.capacity < kTableStep ? kTableStep : list.capacity * 2;
-    void* grown = mem::reallocation(list.ids, sizeof(std::uint32_t) * capacity);
-    if (!grown) return false;
-    list.ids = static_cast<std::uint32_t*>(grown);
-    list.capacity = capacity;
-  }
-  list.ids[list.count++] = id;
-  return true;
-}
-
 bool sameText(const TextEntry& e, const char* text, std::uint32_t length, std::uint32_t h) {
   return e.text && e.indexHash == h && e.length == length &&
          std::memcmp(e.text, text, length) == 0;
@@ -102,6 +90,18 @@ bool indexRemove(TextId id) {
 }
 
 }  // namespace
+
+bool pushId(IdList& list, std::uint32_t id) {
+  if (list.count == list.capacity) {
+    std::uint32_t capacity = list.capacity < kTableStep ? kTableStep : list.capacity * 2;
+    void* grown = mem::reallocation(list.ids, sizeof(std::uint32_t) * capacity);
+    if (!grown) return false;
+    list.ids = static_cast<std::uint32_t*>(grown);
+    list.capacity = capacity;
+  }
+  list.ids[list.count++] = id;
+  return true;
+}
 
 std::uint32_t byteSum(const char* text, std::uint32_t length) {
   std::uint32_t sum = 0;
