@@ -250,12 +250,16 @@ void attachSpecifiers(ast::NodeId specifiers, ast::NodeId declaratorChain) {
 }
 
 ast::NodeId findStructureDefinition(ast::NodeId specifiers) {
+  // Through typedefs first. A typedef may name another typedef
+  // ("typedef Point *PointPtr;"), so the chain is followed to the type it
+  // ends in; the bound keeps a damaged tree from looping.
   ast::NodeId type = ast::getNode(specifiers, 1);
-  if (ast::kind(type) == ast::C_typedef_specifier) {
+  for (int depth = 0; depth < 256 && ast::kind(type) == ast::C_typedef_specifier; ++depth) {
     ast::NodeId typedefDeclarator = ast::getNode(type, 2);
-    if (ast::kind(typedefDeclarator) == ast::C_declarator) {
-      if (ast::NodeId found = directDefinition(ast::getNode(typedefDeclarator, 1))) return found;
-    }
+    if (ast::kind(typedefDeclarator) != ast::C_declarator) break;
+    ast::NodeId typedefSpecifiers = ast::getNode(typedefDeclarator, 1);
+    if (ast::NodeId found = directDefinition(typedefSpecifiers)) return found;
+    type = ast::getNode(typedefSpecifiers, 1);
   }
   return directDefinition(specifiers);
 }

@@ -94,6 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"void g(void) { int a; a.x = 1; }\n", {27, 28}},
         SourceCase{"struct q { int z; }; struct p { struct q in; };\n"
                    "void g(void) { struct p a; a.in.z = 1; a.in.w = 2; }\n",
+                   {28}},
+        // Members reached through a typedef of a typedef.
+        SourceCase{"typedef struct { int x; } Point; typedef Point *PointPtr; typedef PointPtr Handle;\n"
+                   "int g(PointPtr p, Handle h) { Point q; q.x = p->x; return h->x + q.x; }\n",
+                   {}},
+        SourceCase{"typedef struct { int x; } Point; typedef Point *PointPtr;\n"
+                   "int g(PointPtr p) { return p->y; }\n",
                    {28}}));
 
 TEST_F(ParsedChecks, RepeatedFileLevelDeclarationSharesTheFirstDeclarator) {
