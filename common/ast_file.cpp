@@ -289,6 +289,24 @@ bool readAll(FileReader& in) {
   return true;
 }
 
+// Closes a file when it goes out of scope, unless close() was called first.
+class ClosesFile {
+ public:
+  explicit ClosesFile(std::FILE* f) : file_(f) {}
+  ~ClosesFile() { close(); }
+  ClosesFile(const ClosesFile&) = delete;
+  ClosesFile& operator=(const ClosesFile&) = delete;
+  int close() {
+    if (!file_) return 0;
+    int status = std::fclose(file_);
+    file_ = nullptr;
+    return status;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
 }  // namespace
 
 void setByteSwap(bool on) { swapBytes = on; }
@@ -303,10 +321,14 @@ int writeStore(const char* path) {
   }
   bool ok;
   {
-    FileWriter out(f);
-    ok = writeAll(out);
+    // A memory hook may end the run by unwinding; the file is closed then too.
+    ClosesFile guard(f);
+    {
+      FileWriter out(f);
+      ok = writeAll(out);
+    }
+    if (guard.close() != 0) ok = false;
   }
-  if (std::fclose(f) != 0) ok = false;
   if (!ok) {
     mem::reportWriteFailure(path);
     return -1;
@@ -320,16 +342,14 @@ int readStore(const char* path) {
     mem::reportOpenFailure(path);
     return -1;
   }
-  if (initStore() != 0) {
-    std::fclose(f);
-    return -1;
-  }
+  ClosesFile guard(f);
+  if (initStore() != 0) return -1;
   bool ok;
   {
     FileReader in(f);
     ok = readAll(in);
   }
-  std::fclose(f);
+  guard.close();
   if (!ok) {
     mem::reportReadFailure(path);
     return -1;
