@@ -1,0 +1,47 @@
+// Helpers shared by the declaration translator's source files.
+#pragma once
+
+#include "translator/gen_declarations.h"
+
+namespace translator {
+
+using enum ast::NodeKind;
+
+struct ResolvedTypedef {
+  cdfg::NodeId typedefLink = 0;  // the typedef declarator's translation
+  cdfg::NodeId structure = 0;    // the CFG_STRUCT behind the typedef, or 0
+};
+
+struct DimensionChain {
+  cdfg::NodeId head = 0;
+  cdfg::NodeId tail = 0;
+  int count = 0;
+};
+
+// Result of finding or creating a structure's definition.
+struct StructDefinition {
+  cdfg::NodeId structure = 0;  // the CFG_STRUCT, 0 on failure
+  cdfg::NodeId created = 0;    // the new CFG_STRUCT_DEF, 0 when it existed
+};
+
+ast::NodeId structureBehindTypedef(ast::NodeId typedefName);
+cdfg::NodeId resolveStructure(ast::NodeId specifier);
+ResolvedTypedef resolveTypedef(TranslationContext& ctx, ast::NodeId typedefName, const TypeRecord& record);
+
+// Sets the type references of `node` from the record: for a typedef name
+// linkAttr and typedefStructAttr (fixup when unresolved), for a structure
+// structAttr (fixup when unresolved and structFixup).
+void setTypeReferences(TranslationContext& ctx, cdfg::NodeId node, const TypeRecord& r, cdfg::AttrId linkAttr,
+                       cdfg::AttrId typedefStructAttr, cdfg::AttrId structAttr, bool structFixup);
+
+DimensionChain genDimensions(TranslationContext& ctx, ast::NodeId first);
+
+StructDefinition findOrCreateStructDef(TranslationContext& ctx, ast::NodeId specifier);
+
+// CFG_FUNCTION / CFG_PROTO_FUNC header (name, type, return type, arguments).
+cdfg::NodeId genFunctionHeader(TranslationContext& ctx, std::int32_t kind, ast::NodeId f, bool structFixup);
+
+void printDebug(const char* format, const char* text);
+void printDebugId(const char* format, unsigned id);
+
+}  // namespace translator

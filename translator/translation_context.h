@@ -1,0 +1,82 @@
+// Shared state of one translation of the AST into the CDFG: the graph being
+// built, the run settings it depends on, the lists resolved at the end (fixups,
+// late binding, structure members) and the hooks through which the statement
+// and expression translators plug in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cdfg/cdfg.h"
+#include "common/node_store.h"
+
+namespace translator {
+
+struct TranslationContext;
+
+// Translators of other constructs, called through these pointers so that the
+// declaration translator can be built and tested on its own.  A null hook
+// produces nothing (0).
+using ExpressionHook = cdfg::NodeId (*)(TranslationContext& ctx, ast::NodeId expression);
+using StatementChainHook = cdfg::NodeId (*)(TranslationContext& ctx, ast::NodeId first);
+using NodeHook = cdfg::NodeId (*)(TranslationContext& ctx, ast::NodeId node);
+using PassHook = void (*)(TranslationContext& ctx);
+
+// A node attribute to be set at the end from the translation of an AST node.
+struct FixupEntry {
+  cdfg::NodeId node = 0;
+  cdfg::AttrId attribute = 0;
+  ast::NodeId astNode = 0;
+};
+
+// A member whose structure type could not be created while its own structure
+// was being defined.
+struct StructMemberEntry {
+  cdfg::NodeId member = 0;
+  ast::NodeId specifier = 0;
+};
+
+struct TranslationContext {
+  cdfg::Graph graph;
+
+  // Run settings.
+  int prototypeConversionFlag = 0;
+  std::vector<std::string> includePrefixes;
+
+  // Base names of the included files listed in the user-include file, in the
+  // order first met.
+  std::vector<std::string> userIncludes;
+
+  std::vector<FixupEntry> fixups;
+  std::vector<StructMemberEntry> structMembers;
+  // Late-binding lists (filled by the statement and expression translators).
+  std::vector<ast::NodeId> callList;
+  std::vector<ast::NodeId> blockBeginList;
+  std::vector<ast::NodeId> blockEndList;
+  std::vector<ast::NodeId> gotoList;
+
+  // Position override: while active, new nodes take this file and line.
+  bool overrideActive = false;
+  const char* overrideFile = nullptr;
+  int overrideLine = 0;
+
+  // Hooks.  genStatement of a body chain; genOperator of an expression;
+  // genDirectiveList of a directive list; genComment of a comment node; the
+  // late binding of jumps and calls.
+  StatementChainHook genStatementChain = nullptr;
+  ExpressionHook genOperator = nullptr;
+  NodeHook genDirectiveList = nullptr;
+  NodeHook genComment = nullptr;
+  PassHook lateBinding = nullptr;
+};
+
+// The CDFG node made for an AST node (0 when none), kept in its user pointer.
+cdfg::NodeId translationOf(ast::NodeId node);
+void setTranslation(ast::NodeId node, cdfg::NodeId id);
+
+// Creates a node of `kind` at the position of AST node `at` (or under the
+// position override).
+cdfg::NodeId createAt(TranslationContext& ctx, std::int32_t kind, ast::NodeId at);
+
+}  // namespace translator
