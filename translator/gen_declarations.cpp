@@ -152,11 +152,11 @@ cdfg::NodeId genDeclarator(TranslationContext& ctx, ast::NodeId d, int kind) {
 
   cdfg::NodeId decl = 0;
   if (ast::NodeId inner = ast::down(d); inner != 0 && isDeclarator(inner)) {
-    cdfg::NodeId spec = createAt(ctx, cdfg::DFG_SPEC, d);
-    g.set_int(spec, cdfg::DfgSpec_POINTERCNT, p);
+    cdfg::NodeId pointerNode = createAt(ctx, cdfg::DFG_SPEC, d);
+    g.set_int(pointerNode, cdfg::DfgSpec_POINTERCNT, p);
     decl = genDeclarator(ctx, inner, kind);
     if (decl == 0) return 0;
-    g.set_node(decl, cdfg::CfgDecl_SPEC, spec);
+    g.set_node(decl, cdfg::CfgDecl_SPEC, pointerNode);
     g.set_int(decl, cdfg::CfgDecl_POINTERCNT, p);
     setTranslation(d, decl);
   } else {
@@ -308,10 +308,10 @@ cdfg::NodeId genDeclaratorList(TranslationContext& ctx, ast::NodeId firstNode) {
 cdfg::NodeId genDeclaration(TranslationContext& ctx, ast::NodeId c, bool wrap) {
   cdfg::Graph& g = ctx.graph;
   if (ast::kind(c) == C_declaration_specifiers) {
-    ast::NodeId spec = ast::getNode(c, 1);
-    if (ast::kind(spec) == C_enum_specifier) {
+    ast::NodeId typeNode = ast::getNode(c, 1);
+    if (ast::kind(typeNode) == C_enum_specifier) {
       cdfg::ChainBuilder chain(g);
-      for (ast::NodeId e = spec; e != 0; e = ast::right(e)) {
+      for (ast::NodeId e = typeNode; e != 0; e = ast::right(e)) {
         cdfg::NodeId en = genEnumeratorList(ctx, e);
         setTranslation(e, en);
         chain.append(en);
