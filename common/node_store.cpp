@@ -201,102 +201,55 @@ bool nodeIsFree(NodeId id) {
   return n && n->freeFlag;
 }
 
-int kind(NodeId id) {
+namespace {
+
+// A field of a node, or `absent` when the id names no record.
+template <typename T>
+T readField(NodeId id, T NodeRecord::*field, T absent) {
   NodeRecord* n = record(id);
-  return n ? n->kind : 0;
+  return n ? n->*field : absent;
 }
-NodeId up(NodeId id) {
+
+// Stores a field of a node: 0, or -1 when the id names no record.
+template <typename T>
+int writeField(NodeId id, T NodeRecord::*field, T value) {
   NodeRecord* n = record(id);
-  return n ? n->up : 0;
+  if (!n) return -1;
+  n->*field = value;
+  return 0;
 }
-NodeId down(NodeId id) {
-  NodeRecord* n = record(id);
-  return n ? n->down : 0;
-}
-NodeId left(NodeId id) {
-  NodeRecord* n = record(id);
-  return n ? n->left : 0;
-}
-NodeId right(NodeId id) {
-  NodeRecord* n = record(id);
-  return n ? n->right : 0;
-}
-NodeId link(NodeId id) {
-  NodeRecord* n = record(id);
-  return n ? n->link : 0;
-}
-void* userPointer(NodeId id) {
-  NodeRecord* n = record(id);
-  return n ? n->user : nullptr;
-}
-int line(NodeId id) {
-  NodeRecord* n = record(id);
-  return n ? n->line : -1;
-}
-int column(NodeId id) {
-  NodeRecord* n = record(id);
-  return n ? n->column : -1;
-}
-TextId fileTextId(NodeId id) {
-  NodeRecord* n = record(id);
-  return n ? n->file : 0;
-}
+
+}  // namespace
+
+int kind(NodeId id) { return readField(id, &NodeRecord::kind, 0); }
+NodeId up(NodeId id) { return readField<NodeId>(id, &NodeRecord::up, 0); }
+NodeId down(NodeId id) { return readField<NodeId>(id, &NodeRecord::down, 0); }
+NodeId left(NodeId id) { return readField<NodeId>(id, &NodeRecord::left, 0); }
+NodeId right(NodeId id) { return readField<NodeId>(id, &NodeRecord::right, 0); }
+NodeId link(NodeId id) { return readField<NodeId>(id, &NodeRecord::link, 0); }
+void* userPointer(NodeId id) { return readField<void*>(id, &NodeRecord::user, nullptr); }
+int line(NodeId id) { return readField(id, &NodeRecord::line, -1); }
+int column(NodeId id) { return readField(id, &NodeRecord::column, -1); }
+TextId fileTextId(NodeId id) { return readField<TextId>(id, &NodeRecord::file, 0); }
 const char* file(NodeId id) { return textOf(fileTextId(id)); }
 
-int setKind(NodeId id, int value) {
-  NodeRecord* n = record(id);
-  if (!n) return -1;
-  n->kind = value;
-  return 0;
-}
-int setUp(NodeId id, NodeId value) {
-  NodeRecord* n = record(id);
-  if (!n) return -1;
-  n->up = value;
-  return 0;
-}
+int setKind(NodeId id, int value) { return writeField(id, &NodeRecord::kind, value); }
+int setUp(NodeId id, NodeId value) { return writeField(id, &NodeRecord::up, value); }
+int setLeft(NodeId id, NodeId value) { return writeField(id, &NodeRecord::left, value); }
+int setLink(NodeId id, NodeId value) { return writeField(id, &NodeRecord::link, value); }
+int setLine(NodeId id, int value) { return writeField(id, &NodeRecord::line, value); }
+int setColumn(NodeId id, int value) { return writeField(id, &NodeRecord::column, value); }
+int setUserPointer(NodeId id, void* value) { return writeField(id, &NodeRecord::user, value); }
+// A right or down link changed other than at a chain's end: chain-end hints
+// stamped before it are no longer trusted.
 int setDown(NodeId id, NodeId value) {
-  NodeRecord* n = record(id);
-  if (!n) return -1;
-  n->down = value;
+  if (writeField(id, &NodeRecord::down, value) != 0) return -1;
   ++theStore.downGeneration;
   return 0;
 }
-int setLeft(NodeId id, NodeId value) {
-  NodeRecord* n = record(id);
-  if (!n) return -1;
-  n->left = value;
-  return 0;
-}
 int setRight(NodeId id, NodeId value) {
-  NodeRecord* n = record(id);
-  if (!n) return -1;
-  n->right = value;
+  if (writeField(id, &NodeRecord::right, value) != 0) return -1;
   ++theStore.rightGeneration;
-  return 0;
-}
-int setLink(NodeId id, NodeId value) {
-  NodeRecord* n = record(id);
-  if (!n) return -1;
-  n->link = value;
-  return 0;
-}
-int setLine(NodeId id, int value) {
-  NodeRecord* n = record(id);
-  if (!n) return -1;
-  n->line = value;
-  return 0;
-}
-int setColumn(NodeId id, int value) {
-  NodeRecord* n = record(id);
-  if (!n) return -1;
-  n->column = value;
-  return 0;
-}
-int setUserPointer(NodeId id, void* value) {
-  NodeRecord* n = record(id);
-  if (!n) return -1;
-  n->user = value;
   return 0;
 }
 int setFile(NodeId id, const char* name) {
