@@ -15,7 +15,12 @@
 #include "common/memory.h"
 #include "common/messages.h"
 #include "common/node_store.h"
+#include "cdfg/cdfg_file.h"
+#include "cdfg/dump.h"
 #include "translator/ast_shape.h"
+#include "translator/gen_code.h"
+#include "translator/gen_declarations.h"
+#include "translator/post_pass.h"
 #include "translator/link_check.h"
 #include "translator/melvat_messages.h"
 
@@ -72,9 +77,25 @@ void runSequence(const RunSettings& s) {
   // 2. The cross-file link check.
   if (linkCheck(ast::root()) != 0) fatalExit(-1);
 
-  // 3 to 7 (translation into the CDFG, post-pass, user-include file, CDFG
-  // file and text dump) follow here once the translation exists; until then
-  // the run ends after the link check and writes no output file.
+  // 3. The translation.
+  TranslationContext ctx;
+  ctx.prototypeConversionFlag = s.prototypeConversionFlag;
+  ctx.enumRollFlag = s.enumRollFlag;
+  ctx.includePrefixes = s.includePrefixes;
+  installCodeTranslators(ctx);
+  if (translate(ctx, ast::root()) == 0) fatalExit(-1);
+
+  // 4. and 5. The post-pass and the user-include file (whose failure is
+  // not reported).
+  postPass(ctx.graph);
+  writeUserIncludeFile(ctx.userIncludes, kUserIncludePath);
+
+  // 6. The CDFG file: a file that cannot be written fails the run without a
+  // message of its own.
+  if (cdfg::write_file(ctx.graph, s.outputPath) != 0) fatalExit(-1);
+
+  // 7. The text dump on request; its result does not matter.
+  if (s.dumpFlag) cdfg::write_dump(ctx.graph, kDumpPath);
 
   // 8. Release and the normal end.
   ast::freeStore();

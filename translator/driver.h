@@ -15,6 +15,7 @@ inline constexpr const char* kVersion = "0.01.46";
 // Default file names.
 inline constexpr const char* kDefaultInputPath = "torvin.cfi";
 inline constexpr const char* kDefaultOutputPath = "torvin.cdfg";
+inline constexpr const char* kDumpPath = "cdfg.txt";
 
 // Run settings, set once from the command line and read by the later steps.
 struct RunSettings {

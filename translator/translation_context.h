@@ -42,6 +42,7 @@ struct TranslationContext {
 
   // Run settings.
   int prototypeConversionFlag = 0;
+  int enumRollFlag = 0;  // enumerator uses stay symbolic references
   std::vector<std::string> includePrefixes;
 
   // Base names of the included files listed in the user-include file, in the
@@ -55,6 +56,9 @@ struct TranslationContext {
   std::vector<ast::NodeId> blockBeginList;
   std::vector<ast::NodeId> blockEndList;
   std::vector<ast::NodeId> gotoList;
+
+  // Set while the operands of a conditional operator are translated.
+  bool conditionalFlag = false;
 
   // Position override: while active, new nodes take this file and line.
   bool overrideActive = false;
