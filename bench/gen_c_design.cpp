@@ -1,11 +1,20 @@
-// Writes a synthetic C design of about N lines for the torvin benchmark
-// (bench/torvin_bench.sh): many mid-sized functions with declarations,
-// loops, ifs, switch statements, calls, structure member accesses and long
-// expressions; one function with 100,000 statements; and one run of 50,000
-// file-level declarations. The file is plain C without #include, accepted
-// by torvin without a message and by a C compiler.
+// Writes synthetic C designs for the benchmarks (bench/torvin_bench.sh,
+// bench/peers.sh).  The files are plain C without #include, accepted by
+// torvin without a message and by C compilers.
 //
-//   gen_c_design [lines [output.c]]     (default 200000 lines, to stdout)
+//   gen_c_design [shape] [size [output.c]]      (to stdout without a file)
+//
+// Shapes:
+//   mixed (default)  about `size` lines: many mid-sized functions with
+//                    declarations, loops, ifs, switch statements, calls,
+//                    structure member accesses, long expressions and
+//                    directive comments; one function with up to 100,000
+//                    statements; one run of up to 50,000 file-level
+//                    declarations
+//   statements       one function with `size` statements
+//   declarations     `size` file-level declarations
+//   switch           one switch statement with `size` cases
+//   nested           one expression nested `size` parentheses deep
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -110,7 +119,7 @@ void writeFunction(Writer& w, long k) {
   w.line("  p.x = a;");
   w.line(cat({"  p.y = b + ", num(k % 9), ";"}));
   w.line("  m = MODE_RUN;");
-  w.line("  for (i = 0; i < 16; i++) {");
+  w.line("  for (i = 0; i < 16; i++) { //synthesis unroll 4");
   w.line("    t[i] = (i * a + b) % 7;");
   w.line("    if (t[i] > 3 && s < 1000) {");
   w.line("      s += t[i] * (p.x - p.y) + r->a;");
@@ -186,28 +195,53 @@ void writeBigFunction(Writer& w, long statements) {
   w.line("}");
 }
 
-}  // namespace
+// A function whose switch has `cases` cases.
+void writeSwitch(Writer& w, long cases) {
+  w.line("int big_switch(int a)");
+  w.line("{");
+  w.line("  int s;");
+  w.line("  s = 0;");
+  w.line("  switch (a) {");
+  for (long n = 0; n < cases; ++n) {
+    w.line(cat({"  case ", num(n), ":"}));
+    w.line(cat({"    s = a * ", num(n % 97 + 1), " + helper(a, ", num(n % 13), ");"}));
+    w.line("    break;");
+  }
+  w.line("  default:");
+  w.line("    s = -1;");
+  w.line("  }");
+  w.line("  return s;");
+  w.line("}");
+}
 
-int main(int argc, char** argv) {
-  long target = 200000;
-  if (argc > 1) {
-    char* end = nullptr;
-    target = std::strtol(argv[1], &end, 10);
-    if (end == argv[1] || *end != '\0' || target < 1 || target > 100000000) {
-      std::fprintf(stderr, "usage: gen_c_design [lines [output.c]]\n");
-      return 1;
+// A function returning one expression nested `depth` parentheses deep.
+void writeNested(Writer& w, long depth) {
+  w.line("int nested(int a)");
+  w.line("{");
+  w.line("  int s;");
+  std::string text = "  s = ";
+  for (long n = 0; n < depth; ++n) {
+    text += '(';
+    if (text.size() > 2000) {
+      w.line(text);
+      text = "   ";
     }
   }
-  std::FILE* out = stdout;
-  if (argc > 2) {
-    out = std::fopen(argv[2], "w");
-    if (out == nullptr) {
-      std::fprintf(stderr, "gen_c_design: cannot write '%s'\n", argv[2]);
-      return 1;
+  text += "a";
+  for (long n = 0; n < depth; ++n) {
+    text.append(" + ").append(num(n % 10)).append(")");
+    if (text.size() > 2000) {
+      w.line(text);
+      text = "   ";
     }
   }
-  Writer w(out);
-  writePrelude(w);
+  text += ";";
+  w.line(text);
+  w.line("  return s;");
+  w.line("}");
+}
+
+void writeMixed(Writer& w, long target) {
   w.line("int k_index(int value);");
   w.line("int k_index(int value)");
   w.line("{");
@@ -227,6 +261,53 @@ int main(int argc, char** argv) {
   w.line("  r.next = &r;");
   w.line("  return big_function(1, 2) + fn_0(1, 2, &r);");
   w.line("}");
+}
+
+constexpr const char* kUsage = "usage: gen_c_design [mixed|statements|declarations|switch|nested] [size [output.c]]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string shape = "mixed";
+  if (argc > 1 && (argv[1][0] < '0' || argv[1][0] > '9')) {
+    shape = argv[1];
+    --argc;
+    ++argv;
+  }
+  if (shape != "mixed" && shape != "statements" && shape != "declarations" && shape != "switch" &&
+      shape != "nested") {
+    std::fprintf(stderr, "%s", kUsage);
+    return 1;
+  }
+  long target = 200000;
+  if (argc > 1) {
+    char* end = nullptr;
+    target = std::strtol(argv[1], &end, 10);
+    if (end == argv[1] || *end != '\0' || target < 1 || target > 100000000) {
+      std::fprintf(stderr, "%s", kUsage);
+      return 1;
+    }
+  }
+  std::FILE* out = stdout;
+  if (argc > 2) {
+    out = std::fopen(argv[2], "w");
+    if (out == nullptr) {
+      std::fprintf(stderr, "gen_c_design: cannot write '%s'\n", argv[2]);
+      return 1;
+    }
+  }
+  Writer w(out);
+  writePrelude(w);
+  if (shape == "mixed")
+    writeMixed(w, target);
+  else if (shape == "statements")
+    writeBigFunction(w, target);
+  else if (shape == "declarations")
+    writeDeclarations(w, target);
+  else if (shape == "switch")
+    writeSwitch(w, target);
+  else
+    writeNested(w, target);
   bool ok = w.flush();
   if (out != stdout) ok = std::fclose(out) == 0 && ok;
   else ok = std::fflush(stdout) == 0 && ok;

@@ -27,6 +27,11 @@ void bindLate(TranslationContext& ctx);
 
 cdfg::NodeId genOperator(TranslationContext& ctx, ast::NodeId expression, int leftHand, int derefCount,
                          int addressCount);
+// One element of a comma-separated sequence at statement level: the
+// expression at `element` alone (a cast with its operand, the next sibling),
+// never the elements after it.  `*last` gets the last sibling the element
+// took.
+cdfg::NodeId genOperatorElement(TranslationContext& ctx, ast::NodeId element, ast::NodeId* last);
 cdfg::NodeId genPostfixExp(TranslationContext& ctx, ast::NodeId postfix, int leftHand, int derefCount,
                            int addressCount);
 cdfg::NodeId genPostfixExpIdentifier(TranslationContext& ctx, ast::NodeId postfix, ast::NodeId primary,

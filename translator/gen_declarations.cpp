@@ -44,7 +44,7 @@ cdfg::NodeId genFunctionHeader(TranslationContext& ctx, std::int32_t kind, ast::
   ctx.graph.set_int(fn, cdfg::CfgFunc_SIGNED, r.signedness);
   ctx.graph.set_int(fn, cdfg::CfgFunc_RETTYPE, r.valueType);
   ctx.graph.set_int(fn, cdfg::CfgFunc_POINTERCNT, r.pointerCount + ownPointers(f));
-  if (kind == cdfg::CFG_FUNCTION) setTranslation(f, fn);
+  setTranslation(f, fn);  // a CFG_PROTO_FUNC too: calls bound to a prototype jump there
   setTypeReferences(ctx, fn, r, cdfg::CfgFunc_TYPEDEFLINK, cdfg::CfgFunc_RETDECL, cdfg::CfgFunc_RETDECL, structFixup);
   ctx.graph.set_chain_head(fn, cdfg::CfgFunc_ARGLIST, genParameterList(ctx, ast::getNode(f, 4)));
   return fn;

@@ -1,12 +1,326 @@
-// PLACEHOLDER: being written (expressions, operators and calls).
+// Expressions and operators into data-flow nodes: operations, assignment
+// edges, the conditional operator, indirection and address counts, sizeof,
+// casts and the type names they carry.  Postfix expressions and primaries are
+// in gen_postfix.cpp, calls in gen_calls.cpp.
+//
+// Recursion follows the nesting of the expression only (an operand is
+// translated by a nested call); sibling chains are walked in loops.  The
+// per-operator work lives in separate functions kept out of line so that the
+// frames on the recursion path stay small.
+#include <cstdio>
+#include <string>
+
+#include "common/messages.h"
 #include "translator/gen_code.h"
+#include "translator/gen_internal.h"
 
 namespace translator {
 
-cdfg::NodeId genOperator(TranslationContext&, ast::NodeId, int, int, int) { return 0; }
-cdfg::NodeId genPostfixExp(TranslationContext&, ast::NodeId, int, int, int) { return 0; }
-cdfg::NodeId genPostfixExpIdentifier(TranslationContext&, ast::NodeId, ast::NodeId, int, int, int) { return 0; }
-cdfg::NodeId genArgumentList(TranslationContext&, ast::NodeId) { return 0; }
-void bindCall(TranslationContext&, ast::NodeId) {}
+// gen_calls.cpp
+cdfg::NodeId genFunctionCall(TranslationContext& ctx, ast::NodeId call, int derefCount);
+
+namespace {
+
+// The DfgOpe_TYPE of an operator kind that makes a DFG_OPERATION, 0 for
+// every other kind.
+int calcType(int kind) {
+  switch (kind) {
+    case C_add_operator: return 14;
+    case C_sub_operator: return 15;
+    case C_mul_operator: return 11;
+    case C_div_operator: return 12;
+    case C_mod_operator: return 13;
+    case C_lshift_operator: return 17;
+    case C_rshift_operator: return 16;
+    case C_lt_operator: return 18;
+    case C_le_operator: return 19;
+    case C_gt_operator: return 20;
+    case C_ge_operator: return 21;
+    case C_equ_operator: return 22;
+    case C_ne_operator: return 23;
+    case C_and_operator: return 26;
+    case C_xor_operator: return 28;
+    case C_or_operator: return 27;
+    case C_logical_and_operator: return 24;
+    case C_logical_or_operator: return 25;
+    case C_inc2_operator: return 61;
+    case C_dec2_operator: return 63;
+    case C_inc_operator: return 60;
+    case C_dec_operator: return 62;
+    case C_unary_add_operator: return 1;
+    case C_unary_sub_operator: return 2;
+    case C_unary_comp_operator: return 4;
+    case C_unary_not_operator: return 3;
+    case C_assignment_mod_operator: return 52;
+    case C_assignment_mul_operator: return 50;
+    case C_assignment_add_operator: return 53;
+    case C_assignment_sub_operator: return 54;
+    case C_assignment_div_operator: return 51;
+    case C_assignment_rshift_operator: return 55;
+    case C_assignment_lshift_operator: return 56;
+    case C_assignment_and_operator: return 57;
+    case C_assignment_or_operator: return 58;
+    case C_assignment_xor_operator: return 59;
+    default: return 0;
+  }
+}
+
+constexpr int kCalcLogCond = 30;
+
+bool isCompoundAssignment(int kind) { return kind >= C_assignment_mod_operator && kind <= C_assignment_xor_operator; }
+bool isIncDec(int kind) { return kind >= C_inc2_operator && kind <= C_dec_operator; }
+
+bool isEdge(const cdfg::Graph& g, cdfg::NodeId n) { return g.kind(n) == cdfg::DFG_EDGE_BLOCKING; }
+
+cdfg::NodeId directivesOf(TranslationContext& ctx, ast::NodeId list) {
+  return list != 0 && ctx.genDirectiveList ? ctx.genDirectiveList(ctx, list) : 0;
+}
+
+// Two-operand operators, the unary plus, minus, complement and not, ++ and
+// -- (with `alwaysPrev`: the operands' PrevId is set whatever they are).
+[[gnu::noinline]] cdfg::NodeId genOperation(TranslationContext& ctx, ast::NodeId n, int type, bool alwaysPrev) {
+  cdfg::Graph& g = ctx.graph;
+  cdfg::NodeId op = createAt(ctx, cdfg::DFG_OPERATION, n);
+  if (op == 0) return 0;
+  g.set_int(op, cdfg::DfgOpe_TYPE, type);
+  g.set_chain_head(op, cdfg::DfgOpe_DIRECTIVE, directivesOf(ctx, ast::getNode(n, 3)));
+  cdfg::NodeId left = genOperator(ctx, ast::getNode(n, 1), 0, 0, 0);
+  g.set_node(op, cdfg::DfgOpe_LEFT, left);
+  if (left != 0 && (alwaysPrev || !isEdge(g, left))) g.set_prev_id(left, op);
+  cdfg::NodeId right = genOperator(ctx, ast::getNode(n, 2), 0, 0, 0);
+  g.set_node(op, cdfg::DfgOpe_RIGHT, right);
+  if (right != 0 && (alwaysPrev || !isEdge(g, right))) g.set_prev_id(right, op);
+  return op;
+}
+
+// Compound assignments: the target is read (no left-hand flag).
+[[gnu::noinline]] cdfg::NodeId genCompoundAssignment(TranslationContext& ctx, ast::NodeId n, int type) {
+  cdfg::Graph& g = ctx.graph;
+  cdfg::NodeId op = createAt(ctx, cdfg::DFG_OPERATION, n);
+  if (op == 0) return 0;
+  cdfg::NodeId left = genOperator(ctx, ast::getNode(n, 1), 0, 0, 0);
+  g.set_node(op, cdfg::DfgOpe_LEFT, left);
+  if (left != 0) g.set_prev_id(left, op);
+  g.set_int(op, cdfg::DfgOpe_TYPE, type);
+  g.set_chain_head(op, cdfg::DfgOpe_DIRECTIVE, directivesOf(ctx, ast::getNode(n, 3)));
+  cdfg::NodeId right = genOperator(ctx, ast::getNode(n, 2), 0, 0, 0);
+  g.set_node(op, cdfg::DfgOpe_RIGHT, right);
+  if (right != 0) g.set_prev_id(right, op);
+  return op;
+}
+
+// Simple assignment: target port, edge, source.
+[[gnu::noinline]] cdfg::NodeId genAssignment(TranslationContext& ctx, ast::NodeId n) {
+  cdfg::Graph& g = ctx.graph;
+  cdfg::NodeId edge = createAt(ctx, cdfg::DFG_EDGE_BLOCKING, n);
+  if (edge == 0) return 0;
+  cdfg::NodeId target = genOperator(ctx, ast::getNode(n, 1), 1, 0, 0);
+  if (target != 0) {
+    cdfg::NodeId last = g.chain_last(target);
+    if (last != 0 && last != edge) g.link(last, edge);
+  }
+  ast::NodeId sourceNode = ast::getNode(n, 2);
+  cdfg::NodeId source = genOperator(ctx, sourceNode, 0, 0, 0);
+  if (source != 0 && source != edge) {
+    g.set_next_id(edge, source);
+    if (!isEdge(g, source)) g.set_prev_id(source, edge);
+  }
+  // A comma sequence in an operand of a conditional operator: only its first
+  // assignment is translated.
+  if (ast::right(n) != 0 && ctx.conditionalFlag) {
+    ast::NodeId at = sourceNode != 0 ? sourceNode : n;
+    const char* file = ast::file(at);
+    msg::raiseMessage(202, file ? file : "", ast::line(at));
+  }
+  return edge;
+}
+
+[[gnu::noinline]] cdfg::NodeId genConditional(TranslationContext& ctx, ast::NodeId n) {
+  cdfg::Graph& g = ctx.graph;
+  cdfg::NodeId op = createAt(ctx, cdfg::DFG_OPERATION, n);
+  if (op == 0) return 0;
+  g.set_int(op, cdfg::DfgOpe_TYPE, kCalcLogCond);
+  // Saved and restored rather than cleared, so that a conditional nested in
+  // the condition or the selection leaves the flag set for the outer one's
+  // remaining operands.
+  bool saved = ctx.conditionalFlag;
+  ctx.conditionalFlag = true;
+  for (ast::NodeId c = ast::down(n); c != 0; c = ast::right(c)) {
+    cdfg::AttrId attr = 0;
+    switch (ast::kind(c)) {
+      case C_conditional_cond: attr = cdfg::DfgOpe_COND; break;
+      case C_conditional_selection: attr = cdfg::DfgOpe_LEFT; break;
+      case C_conditional_else: attr = cdfg::DfgOpe_RIGHT; break;
+      default: continue;
+    }
+    cdfg::NodeId r = genOperator(ctx, ast::down(c), 0, 0, 0);
+    g.set_node(op, attr, r);
+    if (r != 0 && !isEdge(g, r)) g.set_prev_id(r, op);
+  }
+  ctx.conditionalFlag = saved;
+  return op;
+}
+
+[[gnu::noinline]] cdfg::NodeId genSizeof(TranslationContext& ctx, ast::NodeId n) {
+  cdfg::NodeId so = createAt(ctx, cdfg::DFG_SIZEOF, n);
+  if (so == 0) return 0;
+  ctx.graph.set_chain_head(so, cdfg::DfgSizeof_OPE, genOperator(ctx, ast::down(n), 0, 0, 0));
+  return so;
+}
+
+// A type name: DFG_SPEC from the type record, pointer count, type references
+// and dimensions.
+[[gnu::noinline]] cdfg::NodeId genTypeName(TranslationContext& ctx, ast::NodeId n) {
+  cdfg::Graph& g = ctx.graph;
+  cdfg::NodeId spec = createAt(ctx, cdfg::DFG_SPEC, n);
+  if (spec == 0) return 0;
+  TypeRecord r;
+  fillTypeRecord(ast::getNode(n, 1), r);
+  g.set_int(spec, cdfg::DfgSpec_QUALITI, r.qualifier);
+  g.set_int(spec, cdfg::DfgSpec_CLASS, r.storageClass);
+  g.set_int(spec, cdfg::DfgSpec_SIGNED, r.signedness);
+  g.set_int(spec, cdfg::DfgSpec_VALTYPE, r.valueType);
+  int pointers = ast::getInteger(n, 2);
+  g.set_int(spec, cdfg::DfgSpec_POINTERCNT, pointers > 0 ? pointers : 0);
+  setTypeReferences(ctx, spec, r, cdfg::DfgSpec_TYPEDEFLINK, cdfg::DfgSpec_STRUCTNODE, cdfg::DfgSpec_STRUCTNODE, true);
+  DimensionChain dims = genDimensions(ctx, ast::getNode(n, 3));
+  if (dims.count > 0) {
+    g.set_int(spec, cdfg::DfgSpec_DIMCNT, dims.count);
+    g.set_chain_head(spec, cdfg::DfgSpec_DIMNODE, dims.head);
+  }
+  return spec;
+}
+
+// A cast: the type's DFG_SPEC followed by the operand, which is the cast's
+// next sibling.
+[[gnu::noinline]] cdfg::NodeId genCast(TranslationContext& ctx, ast::NodeId n, int leftHand, bool counted,
+                                       ast::NodeId* elementEnd) {
+  cdfg::Graph& g = ctx.graph;
+  cdfg::NodeId spec = genOperator(ctx, ast::down(n), leftHand, 0, 0);
+  // As one element of a sequence the operand is the next sibling alone.
+  cdfg::NodeId operand = elementEnd != nullptr ? genOperatorElement(ctx, ast::right(n), elementEnd)
+                                               : genOperator(ctx, ast::right(n), leftHand, 0, 0);
+  if (spec != 0 && operand != 0 && spec != operand) {
+    g.set_next_id(spec, operand);
+    if (!isEdge(g, operand)) g.set_prev_id(operand, spec);
+  }
+  if (counted) {
+    // A cast under '*' or '&' is not supported.
+    std::optional<std::string_view> file = spec != 0 ? g.file_name(spec) : std::nullopt;
+    std::string name = spec != 0 ? std::string(file.value_or("")) : std::string(ast::file(n) ? ast::file(n) : "");
+    msg::raiseMessage(201, name.c_str(), spec != 0 ? g.line(spec) : ast::line(n));
+  }
+  return spec != 0 ? spec : operand;
+}
+
+// '*' and '&': no node of their own; the operand carries the counts.  The
+// second member tells whether the operand was the next sibling (which then
+// also consumed the rest of the walk).
+struct Indirection {
+  cdfg::NodeId result;
+  bool usedSibling;
+};
+
+[[gnu::noinline]] Indirection genIndirection(TranslationContext& ctx, ast::NodeId n, int leftHand, int derefCount,
+                                             int addressCount) {
+  if (ast::kind(n) == C_unary_mul_operator)
+    ++derefCount;
+  else
+    ++addressCount;
+  ast::NodeId operand = ast::getNode(n, 1);
+  bool usedSibling = operand == 0;
+  if (usedSibling) operand = ast::right(n);
+  cdfg::NodeId r = genOperator(ctx, operand, leftHand, derefCount, addressCount);
+  cdfg::Graph& g = ctx.graph;
+  if (r != 0 && g.kind(r) == cdfg::DFG_OPERATION) {
+    if (derefCount > 0 && derefCount > g.get_int(r, cdfg::DfgOpe_POINNUM)) g.set_int(r, cdfg::DfgOpe_POINNUM, derefCount);
+    if (addressCount > 0 && addressCount > g.get_int(r, cdfg::DfgOpe_ADDRNUM))
+      g.set_int(r, cdfg::DfgOpe_ADDRNUM, addressCount);
+  }
+  return {r, usedSibling};
+}
+
+}  // namespace
+
+namespace {
+
+// The walk of genOperator.  With `elementEnd` the walk stops after the first
+// node (one element of a sequence) and stores there the last sibling that
+// belonged to it.
+cdfg::NodeId walkExpression(TranslationContext& ctx, ast::NodeId expression, int leftHand, int derefCount,
+                            int addressCount, ast::NodeId* elementEnd) {
+  cdfg::NodeId result = 0;
+  ast::NodeId n = expression;
+  if (elementEnd != nullptr) *elementEnd = expression;
+  while (n != 0) {
+    int k = ast::kind(n);
+    bool goOn = false;  // whether the walk goes on with the next sibling
+    if (int type = calcType(k); type != 0) {
+      if (isCompoundAssignment(k))
+        result = genCompoundAssignment(ctx, n, type);
+      else
+        result = genOperation(ctx, n, type, isIncDec(k));
+    } else {
+      switch (k) {
+        case C_assignment_asign_operator: result = genAssignment(ctx, n); break;
+        case C_conditional_expression:
+          result = genConditional(ctx, n);
+          goOn = true;
+          break;
+        case C_unary_mul_operator:
+        case C_unary_and_operator: {
+          Indirection ind = genIndirection(ctx, n, leftHand, derefCount, addressCount);
+          result = ind.result;
+          goOn = !ind.usedSibling;
+          if (elementEnd != nullptr && ind.usedSibling) *elementEnd = ast::right(n);
+          break;
+        }
+        case C_sizeof_operator: result = genSizeof(ctx, n); break;
+        case C_cast_expression:
+          result = genCast(ctx, n, leftHand, derefCount != 0 || addressCount != 0, elementEnd);
+          break;
+        case C_abstract_declarator:
+          result = genTypeName(ctx, n);
+          goOn = true;
+          break;
+        case C_funccall_statement:
+          result = genFunctionCall(ctx, n, derefCount);
+          goOn = true;
+          break;
+        case C_postfix_expression:
+          result = genPostfixExp(ctx, n, leftHand, derefCount, addressCount);
+          goOn = true;
+          break;
+        default:
+          printDebug("Error10002:genOperator NODE NG:%s\n", ast::kindName(n));
+          goOn = true;
+          break;
+      }
+    }
+    if (!goOn || elementEnd != nullptr) break;
+    n = ast::right(n);
+  }
+  // A call read through a precedence edge stands for itself.
+  cdfg::Graph& g = ctx.graph;
+  if (result != 0 && g.kind(result) == cdfg::DFG_EDGE_PRESEDENCE) {
+    cdfg::NodeId next = g.next_id(result);
+    if (next != 0 && g.kind(next) == cdfg::DFG_FUNC_CALL) result = next;
+  }
+  return result;
+}
+
+}  // namespace
+
+cdfg::NodeId genOperator(TranslationContext& ctx, ast::NodeId expression, int leftHand, int derefCount,
+                         int addressCount) {
+  return walkExpression(ctx, expression, leftHand, derefCount, addressCount, nullptr);
+}
+
+cdfg::NodeId genOperatorElement(TranslationContext& ctx, ast::NodeId element, ast::NodeId* last) {
+  ast::NodeId end = element;
+  cdfg::NodeId result = walkExpression(ctx, element, 0, 0, 0, &end);
+  if (last != nullptr) *last = end;
+  return result;
+}
 
 }  // namespace translator

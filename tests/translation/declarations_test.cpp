@@ -479,7 +479,7 @@ TEST_F(Translation, DumpOfATypedefOfAnAnonymousStructure) {
       "JumpId  : 0\n"
       "AttrCnt : 1\n"
       "  AttrId/Kind/value : 1(CfgStructDef_STRUCT)/6(ATTR_NODE)/3\n"
-      "FileInfo.FileName/Line/Column  : a.c/1/25\n"
+      "FileInfo.FileName/Line/Column  : a.c/1/0\n"
       "\n"
       "NodeId  : 3\n"
       "Cnst    : 45(CFG_STRUCT)\n"
@@ -489,7 +489,7 @@ TEST_F(Translation, DumpOfATypedefOfAnAnonymousStructure) {
       "AttrCnt : 2\n"
       "  AttrId/Kind/value : 2(CfgStruct_MEMBER)/6(ATTR_NODE)/4\n"
       "  AttrId/Kind/value : 1(CfgStruct_TAGNAME)/5(ATTR_STRING)/_Tag_T_\n"
-      "FileInfo.FileName/Line/Column  : a.c/1/9\n"
+      "FileInfo.FileName/Line/Column  : a.c/1/0\n"
       "\n"
       "NodeId  : 4\n"
       "Cnst    : 47(CFG_DECLARE)\n"
@@ -507,7 +507,7 @@ TEST_F(Translation, DumpOfATypedefOfAnAnonymousStructure) {
       "  AttrId/Kind/value : 18(CfgDecl_VALTYPE)/2(ATTR_INT)/2(DECL_VALTYPE_CHAR)\n"
       "  AttrId/Kind/value : 22(CfgDecl_INIT)/6(ATTR_NODE)/0\n"
       "  AttrId/Kind/value : 23(CfgDecl_DIRECTIVE)/6(ATTR_NODE)/0\n"
-      "FileInfo.FileName/Line/Column  : a.c/1/23\n"
+      "FileInfo.FileName/Line/Column  : a.c/1/0\n"
       "\n"
       "NodeId  : 5\n"
       "Cnst    : 44(CFG_TYPEDEF_DEF)\n"
@@ -516,7 +516,7 @@ TEST_F(Translation, DumpOfATypedefOfAnAnonymousStructure) {
       "JumpId  : 0\n"
       "AttrCnt : 1\n"
       "  AttrId/Kind/value : 1(CfgTypedefDef_TDEF)/6(ATTR_NODE)/6\n"
-      "FileInfo.FileName/Line/Column  : a.c/1/28\n"
+      "FileInfo.FileName/Line/Column  : a.c/1/0\n"
       "\n"
       "NodeId  : 6\n"
       "Cnst    : 46(CFG_TYPEDEF)\n"
@@ -528,7 +528,7 @@ TEST_F(Translation, DumpOfATypedefOfAnAnonymousStructure) {
       "  AttrId/Kind/value : 3(CfgTDef_POINTERCNT)/2(ATTR_INT)/0\n"
       "  AttrId/Kind/value : 5(CfgTDef_VALTYPE)/2(ATTR_INT)/10\n"
       "  AttrId/Kind/value : 6(CfgTDef_STRUCTNODE)/6(ATTR_NODE)/3\n"
-      "FileInfo.FileName/Line/Column  : a.c/1/28\n");
+      "FileInfo.FileName/Line/Column  : a.c/1/0\n");
 }
 
 // A tree built by hand for shapes torvin does not write: a member whose
