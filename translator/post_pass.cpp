@@ -171,8 +171,14 @@ class PostPass {
       case cdfg::CFG_STATE_CASEX:
       case cdfg::CFG_STATE_CASEZ:
         push(Work::kOperations, g_.get_node(n, cdfg::CfgStateCase_CONDOPE));
+        // Items, and the statements that stand before the first label.
         forChain(g_.get_node(n, cdfg::CfgStateCase_STATOPE), [&](NodeId item) {
-          if (g_.kind(item) == cdfg::CFG_CASE_ITEM) push(Work::kStatements, g_.get_node(item, cdfg::CfgCaseItem_CFG));
+          if (g_.kind(item) == cdfg::CFG_CASE_ITEM)
+            push(Work::kStatements, g_.get_node(item, cdfg::CfgCaseItem_CFG));
+          else if (g_.kind(item) == cdfg::CFG_COMMENT)
+            push(Work::kStatements, g_.get_node(item, 3));  // a comment standing in for an item
+          else
+            statement(item);
         });
         break;
       case cdfg::CFG_LOOP_BEGIN:

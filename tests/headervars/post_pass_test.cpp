@@ -257,18 +257,21 @@ TEST(PostPass, ReachesReferencesEverywhereTheyAreKept) {
   NodeId ifNode = b.node(cdfg::CFG_STATE_IF, "b.c");
   b.g.set_node(ifNode, cdfg::CfgStateIf_CONDOPE, ops(ref()));
   b.g.set_chain_head(ifNode, cdfg::CfgStateIf_STATOPE, b.chain({then, otherwise}));
-  // switch (g) { case 1: g; }
+  // switch (g) { g; /* c */ g; case 1: g; }
   NodeId item = b.node(cdfg::CFG_CASE_ITEM, "b.c");
   b.g.set_node(item, cdfg::CfgCaseItem_CFG, b.datapath(ref()));
   NodeId sw = b.node(cdfg::CFG_STATE_CASE, "b.c");
   b.g.set_node(sw, cdfg::CfgStateCase_CONDOPE, ops(ref()));
-  b.g.set_chain_head(sw, cdfg::CfgStateCase_STATOPE, item);
+  // A statement before the first label, a comment standing in for an item.
+  NodeId comment = b.node(cdfg::CFG_COMMENT, "b.c");
+  b.g.set_node(comment, 3, b.datapath(ref()));
+  b.g.set_chain_head(sw, cdfg::CfgStateCase_STATOPE, b.chain({b.datapath(ref()), comment, item}));
 
   NodeId body = b.chain({ifNode, b.node(cdfg::CFG_STATE_ENDIF, "b.c"), sw, b.node(cdfg::CFG_STATE_ENDCASE, "b.c")});
   b.root({b.file("a.c", {b.declareDef({g1})}), b.file("b.c", {b.declareDef({g2}), b.function(body, local)})});
 
   translator::postPass(b.g);
-  ASSERT_EQ(refs.size(), 9u);
+  ASSERT_EQ(refs.size(), 11u);
   for (NodeId p : refs) EXPECT_EQ(b.g.get_node(p, cdfg::DfgPort_DECL), g1) << "port " << p;
 }
 
