@@ -248,7 +248,7 @@ cdfg::NodeId genDeclarator(TranslationContext& ctx, ast::NodeId d, int kind) {
   }
 
   ast::NodeId init = ast::getNode(d, 5);
-  g.set_chain_head(decl, cdfg::CfgDecl_INIT, init ? genInitializer(ctx, init) : 0);
+  setExpression(ctx, decl, cdfg::CfgDecl_INIT, init ? genInitializer(ctx, init) : 0);
   ast::NodeId directives = ast::getNode(d, 7);
   g.set_chain_head(decl, cdfg::CfgDecl_DIRECTIVE,
                    directives && ctx.genDirectiveList ? ctx.genDirectiveList(ctx, directives) : 0);
@@ -269,8 +269,7 @@ cdfg::NodeId genInitializer(TranslationContext& ctx, ast::NodeId init) {
     } else if (ck == C_initializer) {
       cdfg::NodeId member = createAt(ctx, cdfg::CFG_MEMBER, c);
       if (member == 0) continue;
-      ctx.graph.set_chain_head(member, cdfg::CfgMember_SIGNAL,
-                               ctx.genOperator ? ctx.genOperator(ctx, ast::down(c)) : 0);
+      setExpression(ctx, member, cdfg::CfgMember_SIGNAL, ctx.genOperator ? ctx.genOperator(ctx, ast::down(c)) : 0);
       chain.append(member);
     } else {
       chain.append(ctx.genOperator ? ctx.genOperator(ctx, c) : 0);

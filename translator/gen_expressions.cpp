@@ -93,19 +93,19 @@ cdfg::NodeId directivesOf(TranslationContext& ctx, ast::NodeId list) {
   return op;
 }
 
-// Compound assignments: the target is read (no left-hand flag).
+// Compound assignments: the target is read (no left-hand flag).  Both
+// operands hang from the operation, except an assignment edge (x += y = 1),
+// whose PrevId stays its own target.
 [[gnu::noinline]] cdfg::NodeId genCompoundAssignment(TranslationContext& ctx, ast::NodeId n, int type) {
   cdfg::Graph& g = ctx.graph;
   cdfg::NodeId op = createAt(ctx, cdfg::DFG_OPERATION, n);
   if (op == 0) return 0;
   cdfg::NodeId left = genOperator(ctx, ast::getNode(n, 1), 0, 0, 0);
-  g.set_node(op, cdfg::DfgOpe_LEFT, left);
-  if (left != 0) g.set_prev_id(left, op);
+  setExpression(ctx, op, cdfg::DfgOpe_LEFT, left);
   g.set_int(op, cdfg::DfgOpe_TYPE, type);
   g.set_chain_head(op, cdfg::DfgOpe_DIRECTIVE, directivesOf(ctx, ast::getNode(n, 3)));
   cdfg::NodeId right = genOperator(ctx, ast::getNode(n, 2), 0, 0, 0);
-  g.set_node(op, cdfg::DfgOpe_RIGHT, right);
-  if (right != 0) g.set_prev_id(right, op);
+  setExpression(ctx, op, cdfg::DfgOpe_RIGHT, right);
   return op;
 }
 
@@ -164,7 +164,7 @@ cdfg::NodeId directivesOf(TranslationContext& ctx, ast::NodeId list) {
 [[gnu::noinline]] cdfg::NodeId genSizeof(TranslationContext& ctx, ast::NodeId n) {
   cdfg::NodeId so = createAt(ctx, cdfg::DFG_SIZEOF, n);
   if (so == 0) return 0;
-  ctx.graph.set_chain_head(so, cdfg::DfgSizeof_OPE, genOperator(ctx, ast::down(n), 0, 0, 0));
+  setExpression(ctx, so, cdfg::DfgSizeof_OPE, genOperator(ctx, ast::down(n), 0, 0, 0));
   return so;
 }
 

@@ -36,6 +36,11 @@ void setTypeReferences(TranslationContext& ctx, cdfg::NodeId node, const TypeRec
 
 DimensionChain genDimensions(TranslationContext& ctx, ast::NodeId first);
 
+// Sets node attribute `attr` of `owner` to an expression's result, which
+// hangs from its owner (PrevId) unless it is an assignment edge: an edge's
+// PrevId is its target port, the start of "target, edge, source".
+void setExpression(TranslationContext& ctx, cdfg::NodeId owner, cdfg::AttrId attr, cdfg::NodeId value);
+
 StructDefinition findOrCreateStructDef(TranslationContext& ctx, ast::NodeId specifier);
 
 // CFG_FUNCTION / CFG_PROTO_FUNC header (name, type, return type, arguments).

@@ -271,7 +271,7 @@ std::int32_t constantValue(const char* text) {
 cdfg::NodeId genSubscript(TranslationContext& ctx, ast::NodeId array) {
   cdfg::NodeId dim = createAt(ctx, cdfg::DFG_DIMENSION, array);
   if (dim == 0) return 0;
-  ctx.graph.set_chain_head(dim, cdfg::DfgDim_NODE, genOperator(ctx, ast::down(array), 0, 0, 0));
+  setExpression(ctx, dim, cdfg::DfgDim_NODE, genOperator(ctx, ast::down(array), 0, 0, 0));
   return dim;
 }
 

@@ -156,7 +156,7 @@ void genCaseList(TranslationContext& ctx, ast::NodeId list, cdfg::ChainBuilder& 
         if (constant != 0 && ast::kind(constant) == C_case_constant_expression && ast::down(constant) != 0)
           value = genOperator(ctx, ast::down(constant), 0, 0, 0);
       }
-      g.set_chain_head(item, cdfg::CfgCaseItem_EXP, value);
+      setExpression(ctx, item, cdfg::CfgCaseItem_EXP, value);
       items.append(item);
       current = item;
     } else if (k == C_comment) {

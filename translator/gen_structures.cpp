@@ -76,7 +76,7 @@ cdfg::NodeId genStruct(TranslationContext& ctx, ast::NodeId u, ast::NodeId owner
         if (decl == 0) continue;
         if (ast::NodeId width = ast::getNode(d, 10); width != 0) {
           cdfg::NodeId w = ctx.genOperator ? ctx.genOperator(ctx, width) : 0;
-          ctx.graph.set_node(decl, cdfg::CfgDecl_BITEXP, w);
+          setExpression(ctx, decl, cdfg::CfgDecl_BITEXP, w);
         }
         members.append(decl);
       }
@@ -146,7 +146,7 @@ cdfg::NodeId genEnumerator(TranslationContext& ctx, ast::NodeId e) {
   ctx.graph.set_int(decl, cdfg::CfgDecl_KIND, 258);
   ctx.graph.set_string(decl, cdfg::CfgDecl_NAME, ast::getText(e, 1));
   if (ast::NodeId value = ast::getNode(e, 2); value != 0)
-    ctx.graph.set_node(decl, cdfg::CfgDecl_INIT, ctx.genOperator ? ctx.genOperator(ctx, value) : 0);
+    setExpression(ctx, decl, cdfg::CfgDecl_INIT, ctx.genOperator ? ctx.genOperator(ctx, value) : 0);
   return decl;
 }
 

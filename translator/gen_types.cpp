@@ -153,6 +153,11 @@ void setTypeReferences(TranslationContext& ctx, cdfg::NodeId node, const TypeRec
   }
 }
 
+void setExpression(TranslationContext& ctx, cdfg::NodeId owner, cdfg::AttrId attr, cdfg::NodeId value) {
+  ctx.graph.set_node(owner, attr, value);
+  if (value != 0 && ctx.graph.kind(value) != cdfg::DFG_EDGE_BLOCKING) ctx.graph.set_prev_id(value, owner);
+}
+
 DimensionChain genDimensions(TranslationContext& ctx, ast::NodeId first) {
   DimensionChain dims;
   cdfg::ChainBuilder chain(ctx.graph);
@@ -160,7 +165,7 @@ DimensionChain genDimensions(TranslationContext& ctx, ast::NodeId first) {
     cdfg::NodeId dim = createAt(ctx, cdfg::DFG_DIMENSION, a);
     if (dim == 0) break;
     cdfg::NodeId index = ctx.genOperator ? ctx.genOperator(ctx, ast::down(a)) : 0;
-    ctx.graph.set_chain_head(dim, cdfg::DfgDim_NODE, index);
+    setExpression(ctx, dim, cdfg::DfgDim_NODE, index);
     // The dimension's constant: the last node of the index chain when it is
     // an integer constant.
     std::int32_t count = 0;
