@@ -3,11 +3,12 @@
 
 namespace translator {
 
-// True when the store holds a tree the translator can walk: the root is a
-// live C_root node, and following down and right links from it reaches only
-// live nodes of known kinds, each of them once (no loops, no node shared by
-// two parents). A file that passes the reader's record checks can still
-// fail here when its links were damaged.
+// True when the store holds trees the translator can walk: the root is a
+// live C_root node, every live node has a known kind, and the down and right
+// links of all live nodes (also of subtrees held only in node-valued slots)
+// form trees: each node linked to at most once, never the root, no rings.
+// A file that passes the reader's record checks can still fail here when its
+// links were damaged.
 bool wellFormedTree();
 
 }  // namespace translator

@@ -84,6 +84,12 @@ void runSequence(const RunSettings& s) {
   ctx.includePrefixes = s.includePrefixes;
   installCodeTranslators(ctx);
   if (translate(ctx, ast::root()) == 0) fatalExit(-1);
+  // Expressions that are their own operands, or operands shared without
+  // bound, come only from a damaged file.
+  if (ctx.damaged) {
+    msg::raiseMessage(kReadError, s.inputPath.c_str());
+    fatalExit(-1);
+  }
 
   // 4. and 5. The post-pass and the user-include file (whose failure is
   // not reported).

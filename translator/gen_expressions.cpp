@@ -7,6 +7,7 @@
 // translated by a nested call); sibling chains are walked in loops.  The
 // per-operator work lives in separate functions kept out of line so that the
 // frames on the recursion path stay small.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -244,6 +245,40 @@ struct Indirection {
 
 namespace {
 
+// Marks an expression node as being translated for the guard's lifetime.
+// Not entered when the node is already being translated (it would be its own
+// operand) or the budget is spent: the file is damaged.
+class ExpressionGuard {
+ public:
+  ExpressionGuard(TranslationContext& ctx, ast::NodeId n) : ctx_(ctx), n_(n) {
+    std::vector<std::uint8_t>& marks = ctx.expressionInProgress;
+    if (marks.size() <= n) marks.resize(std::max<std::size_t>(std::size_t{ast::nodeCount()} + 1, std::size_t{n} + 1));
+    if (ctx.expressionBudget == 0) ctx.expressionBudget = 64 * std::uint64_t{ast::nodeCount()} + 4096;
+    if (marks[n] != 0 || ctx.damaged) {
+      ctx.damaged = true;
+      return;
+    }
+    --ctx.expressionBudget;
+    if (ctx.expressionBudget == 0) {
+      ctx.damaged = true;
+      return;
+    }
+    marks[n] = 1;
+    entered_ = true;
+  }
+  ~ExpressionGuard() {
+    if (entered_) ctx_.expressionInProgress[n_] = 0;
+  }
+  ExpressionGuard(const ExpressionGuard&) = delete;
+  ExpressionGuard& operator=(const ExpressionGuard&) = delete;
+  bool entered() const { return entered_; }
+
+ private:
+  TranslationContext& ctx_;
+  ast::NodeId n_;
+  bool entered_ = false;
+};
+
 // The walk of genOperator.  With `elementEnd` the walk stops after the first
 // node (one element of a sequence) and stores there the last sibling that
 // belonged to it.
@@ -253,6 +288,8 @@ cdfg::NodeId walkExpression(TranslationContext& ctx, ast::NodeId expression, int
   ast::NodeId n = expression;
   if (elementEnd != nullptr) *elementEnd = expression;
   while (n != 0) {
+    ExpressionGuard guard(ctx, n);
+    if (!guard.entered()) break;
     int k = ast::kind(n);
     bool goOn = false;  // whether the walk goes on with the next sibling
     if (int type = calcType(k); type != 0) {

@@ -44,7 +44,7 @@ cdfg::NodeId structureOf(const cdfg::Graph& g, cdfg::NodeId n) {
 // Points the members of self-referring structures at their structures.
 class SelfReferences {
  public:
-  explicit SelfReferences(TranslationContext& ctx) : ctx_(ctx), g_(ctx.graph) {
+  explicit SelfReferences(TranslationContext& ctx) : g_(ctx.graph) {
     for (const StructMemberEntry& e : ctx.structMembers) specifierOf_.emplace(e.member, e.specifier);
   }
 
@@ -94,7 +94,6 @@ class SelfReferences {
     stack_.pop_back();
   }
 
-  TranslationContext& ctx_;
   cdfg::Graph& g_;
   std::unordered_map<cdfg::NodeId, ast::NodeId> specifierOf_;
   std::unordered_set<cdfg::NodeId> done_;

@@ -282,15 +282,16 @@ class PostPass {
   // The first CFG_DECLARE named `name` among the members of a structure
   // instance; each instance's members are indexed once.
   NodeId memberNamed(NodeId instance, std::string_view name) {
-    auto [it, added] = members_.try_emplace(instance);
-    if (added) {
+    auto inserted = members_.try_emplace(instance);
+    std::unordered_map<std::string, NodeId>& byName = inserted.first->second;
+    if (inserted.second) {
       forChain(g_.get_node(instance, cdfg::CfgStruct_MEMBER), [&](NodeId m) {
         if (g_.kind(m) != cdfg::CFG_DECLARE) return;
-        it->second.try_emplace(std::string(g_.get_string(m, cdfg::CfgDecl_NAME).value_or("")), m);
+        byName.try_emplace(std::string(g_.get_string(m, cdfg::CfgDecl_NAME).value_or("")), m);
       });
     }
-    auto found = it->second.find(std::string(name));
-    return found == it->second.end() ? 0 : found->second;
+    auto found = byName.find(std::string(name));
+    return found == byName.end() ? 0 : found->second;
   }
 
   Graph& g_;

@@ -60,6 +60,16 @@ struct TranslationContext {
   // Set while the operands of a conditional operator are translated.
   bool conditionalFlag = false;
 
+  // Guards against a damaged AST file whose node-valued slots make an
+  // expression its own operand (directly or further down) or share operands
+  // so that the work would grow without bound: the expressions being
+  // translated are marked, and the number of expression nodes translated is
+  // limited to a multiple of the tree's size.  Either guard sets `damaged`,
+  // and melvat then refuses the file.
+  std::vector<std::uint8_t> expressionInProgress;
+  std::uint64_t expressionBudget = 0;
+  bool damaged = false;
+
   // Position override: while active, new nodes take this file and line.
   bool overrideActive = false;
   const char* overrideFile = nullptr;

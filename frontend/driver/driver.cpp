@@ -129,6 +129,7 @@ void runSources(RunSettings& settings) {
   names::clearSymbolTable();
   names::initialiseTypeNames();
   parser::resetRegisters();
+  parser::resetPending();
   directives::resetAttachment();
   if (ast::initStore() != 0) fatalExit(-1);
   ast::NodeId root = ast::createNode(ast::C_root);

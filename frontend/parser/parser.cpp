@@ -134,6 +134,8 @@ unsigned popPending() {
   return node;
 }
 
+void resetPending() { std::vector<ast::NodeId>().swap(pendingNodes); }
+
 int parseFile() {
   tokenTexts.clear();
   int result = c_parse();

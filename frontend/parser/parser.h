@@ -12,5 +12,8 @@ int parseFile();
 // until the production is reduced.
 void pushPending(unsigned node);
 unsigned popPending();  // 0 when empty
+// Empties the stack; a syntax error may leave entries behind, which must not
+// outlive the run.
+void resetPending();
 
 }  // namespace parser

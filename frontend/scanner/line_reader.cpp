@@ -1,9 +1,18 @@
 #include "frontend/scanner/line_reader.h"
 
+#include <limits>
+
 #include "common/messages.h"
 #include "frontend/scanner/file_tree.h"
 
 namespace scan {
+namespace {
+
+// A line marker may set the count as high as the largest int; from there the
+// count stays put instead of overflowing.
+int following(int line) { return line < std::numeric_limits<int>::max() ? line + 1 : line; }
+
+}  // namespace
 
 void LineReader::reset() {
   length_ = 0;
@@ -39,14 +48,14 @@ bool LineReader::readLine() {
     line_[length_] = '\0';
     if (length_ == 0) {
       if (std::ferror(file_)) {
-        msg::raiseMessage(24, src::currentFileName(), physicalLines + 1);
+        msg::raiseMessage(24, src::currentFileName(), following(physicalLines));
       }
       file_ = nullptr;
       return false;
     }
     const bool endsInLineFeed = line_[length_ - 1] == '\n';
     if (length_ == kLineLimit + 1 && !endsInLineFeed) {
-      msg::raiseMessage(25, src::currentFileName(), physicalLines + 1);
+      msg::raiseMessage(25, src::currentFileName(), following(physicalLines));
     }
     // A backslash before the line end joins the next line to this one. A
     // carriage return before the line feed belongs to the line end.
@@ -64,10 +73,10 @@ bool LineReader::readLine() {
     if (joins && countJoinedLines) ++joinedLines;
     logicalLength_ = (continued_ ? logicalLength_ : 0) + length_;
     if (logicalLength_ > kLogicalLineLimit) {
-      msg::raiseMessage(25, src::currentFileName(), physicalLines + 1);
+      msg::raiseMessage(25, src::currentFileName(), following(physicalLines));
     }
     continued_ = joins;
-    ++physicalLines;
+    physicalLines = following(physicalLines);
     if (length_ > 0) return true;
     // A line that held only the backslash and line feed: go on reading.
   }
