@@ -45,31 +45,14 @@ struct Outcome {
   bool dumpExists = false;
 };
 
-std::string slurp(const char* path, bool& exists) {
-  std::ifstream in(path, std::ios::binary);
-  exists = static_cast<bool>(in);
-  return exists ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
-}
-
 Outcome runOnce() {
   ::unlink("out.cdfg");
   ::unlink("cdfg.txt");
-  std::FILE* capture = repeat ? std::tmpfile() : nullptr;
-  if (capture) msg::setOutput(capture);
   Outcome outcome;
-  outcome.status =
-      fuzz::runWith(translator::run, {"melvat", "-notitle", "-dcdfg", "-o", "out.cdfg", "in.cfi"});
-  if (capture) {
-    std::fflush(capture);
-    std::rewind(capture);
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, capture)) > 0) outcome.messages.append(buffer, n);
-    std::fclose(capture);
-    fuzz::restoreOutput();
-  }
-  outcome.cdfgFile = slurp("out.cdfg", outcome.cdfgExists);
-  outcome.dump = slurp("cdfg.txt", outcome.dumpExists);
+  outcome.status = fuzz::runCapturing(translator::run, {"melvat", "-notitle", "-dcdfg", "-o", "out.cdfg", "in.cfi"},
+                                      repeat ? &outcome.messages : nullptr);
+  outcome.cdfgFile = fuzz::readFile("out.cdfg", outcome.cdfgExists);
+  outcome.dump = fuzz::readFile("cdfg.txt", outcome.dumpExists);
   return outcome;
 }
 

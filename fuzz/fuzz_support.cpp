@@ -1,15 +1,17 @@
 #include "fuzz/fuzz_support.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "common/messages.h"
 
@@ -155,6 +157,28 @@ int runWith(int (*entry)(int, char**), std::vector<std::string> args) {
   for (std::string& word : args) argv.push_back(word.data());
   argv.push_back(nullptr);
   return entry(static_cast<int>(args.size()), argv.data());
+}
+
+int runCapturing(int (*entry)(int, char**), std::vector<std::string> args, std::string* messages) {
+  std::FILE* capture = messages != nullptr ? std::tmpfile() : nullptr;
+  if (capture) msg::setOutput(capture);
+  const int status = runWith(entry, std::move(args));
+  if (capture) {
+    std::fflush(capture);
+    std::rewind(capture);
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, capture)) > 0) messages->append(buffer, n);
+    std::fclose(capture);
+    restoreOutput();
+  }
+  return status;
+}
+
+std::string readFile(const char* path, bool& exists) {
+  std::ifstream in(path, std::ios::binary);
+  exists = static_cast<bool>(in);
+  return exists ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
 }
 
 }  // namespace fuzz

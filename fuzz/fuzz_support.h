@@ -37,4 +37,12 @@ void writeInput(const std::string& name, const std::uint8_t* data, std::size_t s
 // Runs `entry` with the words of `args` as argc/argv (argv[argc] is null).
 int runWith(int (*entry)(int, char**), std::vector<std::string> args);
 
+// runWith, and with `messages` not null the message printer's output of the
+// run collected there.
+int runCapturing(int (*entry)(int, char**), std::vector<std::string> args, std::string* messages);
+
+// The contents of a file in the working folder; `exists` tells whether it
+// could be opened.
+std::string readFile(const char* path, bool& exists);
+
 }  // namespace fuzz

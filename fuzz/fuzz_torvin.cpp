@@ -33,28 +33,11 @@ struct Outcome {
   bool astFileExists = false;
 };
 
-std::string slurp(const char* path, bool& exists) {
-  std::ifstream in(path, std::ios::binary);
-  exists = static_cast<bool>(in);
-  return exists ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
-}
-
 Outcome runOnce() {
-  std::FILE* capture = repeat ? std::tmpfile() : nullptr;
-  if (capture) msg::setOutput(capture);
   Outcome outcome;
-  outcome.status =
-      fuzz::runWith(driver::run, {"torvin", "-notitle", "-non_prepro", "-o", "in.cfi", "in.c"});
-  if (capture) {
-    std::fflush(capture);
-    std::rewind(capture);
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, capture)) > 0) outcome.messages.append(buffer, n);
-    std::fclose(capture);
-    fuzz::restoreOutput();
-  }
-  outcome.astFile = slurp("in.cfi", outcome.astFileExists);
+  outcome.status = fuzz::runCapturing(driver::run, {"torvin", "-notitle", "-non_prepro", "-o", "in.cfi", "in.c"},
+                                      repeat ? &outcome.messages : nullptr);
+  outcome.astFile = fuzz::readFile("in.cfi", outcome.astFileExists);
   return outcome;
 }
 
