@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 design="${1:-fir}"
 if [[ ! "$design" =~ ^[A-Za-z0-9_-]+$ || ! -d "examples/$design" ]]; then
-  echo "no example design '$design'; there are: $(ls examples | tr '\n' ' ')" >&2
+  echo "no example design '$design'; there are: $(cd examples && ls -d -- */ | tr -d / | tr '\n' ' ')" >&2
   exit 2
 fi
 scripts/build.sh build
