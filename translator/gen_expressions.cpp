@@ -173,23 +173,23 @@ cdfg::NodeId directivesOf(TranslationContext& ctx, ast::NodeId list) {
 // and dimensions.
 [[gnu::noinline]] cdfg::NodeId genTypeName(TranslationContext& ctx, ast::NodeId n) {
   cdfg::Graph& g = ctx.graph;
-  cdfg::NodeId spec = createAt(ctx, cdfg::DFG_SPEC, n);
-  if (spec == 0) return 0;
+  cdfg::NodeId typeNode = createAt(ctx, cdfg::DFG_SPEC, n);
+  if (typeNode == 0) return 0;
   TypeRecord r;
   fillTypeRecord(ast::getNode(n, 1), r);
-  g.set_int(spec, cdfg::DfgSpec_QUALITI, r.qualifier);
-  g.set_int(spec, cdfg::DfgSpec_CLASS, r.storageClass);
-  g.set_int(spec, cdfg::DfgSpec_SIGNED, r.signedness);
-  g.set_int(spec, cdfg::DfgSpec_VALTYPE, r.valueType);
+  g.set_int(typeNode, cdfg::DfgSpec_QUALITI, r.qualifier);
+  g.set_int(typeNode, cdfg::DfgSpec_CLASS, r.storageClass);
+  g.set_int(typeNode, cdfg::DfgSpec_SIGNED, r.signedness);
+  g.set_int(typeNode, cdfg::DfgSpec_VALTYPE, r.valueType);
   int pointers = ast::getInteger(n, 2);
-  g.set_int(spec, cdfg::DfgSpec_POINTERCNT, pointers > 0 ? pointers : 0);
-  setTypeReferences(ctx, spec, r, cdfg::DfgSpec_TYPEDEFLINK, cdfg::DfgSpec_STRUCTNODE, cdfg::DfgSpec_STRUCTNODE, true);
+  g.set_int(typeNode, cdfg::DfgSpec_POINTERCNT, pointers > 0 ? pointers : 0);
+  setTypeReferences(ctx, typeNode, r, cdfg::DfgSpec_TYPEDEFLINK, cdfg::DfgSpec_STRUCTNODE, cdfg::DfgSpec_STRUCTNODE, true);
   DimensionChain dims = genDimensions(ctx, ast::getNode(n, 3));
   if (dims.count > 0) {
-    g.set_int(spec, cdfg::DfgSpec_DIMCNT, dims.count);
-    g.set_chain_head(spec, cdfg::DfgSpec_DIMNODE, dims.head);
+    g.set_int(typeNode, cdfg::DfgSpec_DIMCNT, dims.count);
+    g.set_chain_head(typeNode, cdfg::DfgSpec_DIMNODE, dims.head);
   }
-  return spec;
+  return typeNode;
 }
 
 // A cast: the type's DFG_SPEC followed by the operand, which is the cast's
@@ -197,21 +197,21 @@ cdfg::NodeId directivesOf(TranslationContext& ctx, ast::NodeId list) {
 [[gnu::noinline]] cdfg::NodeId genCast(TranslationContext& ctx, ast::NodeId n, int leftHand, bool counted,
                                        ast::NodeId* elementEnd) {
   cdfg::Graph& g = ctx.graph;
-  cdfg::NodeId spec = genOperator(ctx, ast::down(n), leftHand, 0, 0);
+  cdfg::NodeId typeNode = genOperator(ctx, ast::down(n), leftHand, 0, 0);
   // As one element of a sequence the operand is the next sibling alone.
   cdfg::NodeId operand = elementEnd != nullptr ? genOperatorElement(ctx, ast::right(n), elementEnd)
                                                : genOperator(ctx, ast::right(n), leftHand, 0, 0);
-  if (spec != 0 && operand != 0 && spec != operand) {
-    g.set_next_id(spec, operand);
-    if (!isEdge(g, operand)) g.set_prev_id(operand, spec);
+  if (typeNode != 0 && operand != 0 && typeNode != operand) {
+    g.set_next_id(typeNode, operand);
+    if (!isEdge(g, operand)) g.set_prev_id(operand, typeNode);
   }
   if (counted) {
     // A cast under '*' or '&' is not supported.
-    std::optional<std::string_view> file = spec != 0 ? g.file_name(spec) : std::nullopt;
-    std::string name = spec != 0 ? std::string(file.value_or("")) : std::string(ast::file(n) ? ast::file(n) : "");
-    msg::raiseMessage(201, name.c_str(), spec != 0 ? g.line(spec) : ast::line(n));
+    std::optional<std::string_view> file = typeNode != 0 ? g.file_name(typeNode) : std::nullopt;
+    std::string name = typeNode != 0 ? std::string(file.value_or("")) : std::string(ast::file(n) ? ast::file(n) : "");
+    msg::raiseMessage(201, name.c_str(), typeNode != 0 ? g.line(typeNode) : ast::line(n));
   }
-  return spec != 0 ? spec : operand;
+  return typeNode != 0 ? typeNode : operand;
 }
 
 // '*' and '&': no node of their own; the operand carries the counts.  The
@@ -253,13 +253,8 @@ class ExpressionGuard {
   ExpressionGuard(TranslationContext& ctx, ast::NodeId n) : ctx_(ctx), n_(n) {
     std::vector<std::uint8_t>& marks = ctx.expressionInProgress;
     if (marks.size() <= n) marks.resize(std::max<std::size_t>(std::size_t{ast::nodeCount()} + 1, std::size_t{n} + 1));
-    if (ctx.expressionBudget == 0) ctx.expressionBudget = 64 * std::uint64_t{ast::nodeCount()} + 4096;
-    if (marks[n] != 0 || ctx.damaged) {
-      ctx.damaged = true;
-      return;
-    }
-    --ctx.expressionBudget;
-    if (ctx.expressionBudget == 0) {
+    const std::uint64_t budget = 64 * std::uint64_t{ast::nodeCount()} + 4096;
+    if (marks[n] != 0 || ctx.damaged || ++ctx.expressionsTranslated >= budget) {
       ctx.damaged = true;
       return;
     }

@@ -168,9 +168,9 @@ std::int32_t constantValue(const char* text) {
   if (ctx.enumRollFlag) {
     declaration = e;
     name = ast::getText(e, 1);
-  } else if (ast::NodeId spec = ast::getNode(e, 4); spec != 0 && ast::kind(spec) == C_enum_specifier) {
-    declaration = spec;
-    name = ast::getText(spec, 2);
+  } else if (ast::NodeId specifier = ast::getNode(e, 4); specifier != 0 && ast::kind(specifier) == C_enum_specifier) {
+    declaration = specifier;
+    name = ast::getText(specifier, 2);
   } else {
     cdfg::NodeId node = createAt(ctx, cdfg::DFG_INPUT_CONST, postfix);
     if (node == 0) return 0;

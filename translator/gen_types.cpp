@@ -95,8 +95,8 @@ ast::NodeId structureBehindTypedef(ast::NodeId typedefName) {
   ast::NodeId t = typedefName;
   while (t != 0 && ast::kind(t) == C_typedef_specifier && steps-- > 0) {
     ast::NodeId d = ast::getNode(t, 2);
-    ast::NodeId spec = ast::getNode(d, 1);
-    t = ast::getNode(spec, 1);
+    ast::NodeId specifiers = ast::getNode(d, 1);
+    t = ast::getNode(specifiers, 1);
   }
   return ast::kind(t) == C_struct_or_union_specifier ? t : 0;
 }

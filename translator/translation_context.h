@@ -67,7 +67,7 @@ struct TranslationContext {
   // limited to a multiple of the tree's size.  Either guard sets `damaged`,
   // and melvat then refuses the file.
   std::vector<std::uint8_t> expressionInProgress;
-  std::uint64_t expressionBudget = 0;
+  std::uint64_t expressionsTranslated = 0;
   bool damaged = false;
 
   // Position override: while active, new nodes take this file and line.

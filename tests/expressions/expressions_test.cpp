@@ -144,8 +144,8 @@ class Printer {
       }
       case cdfg::DFG_FUNC_CALL: {
         std::string s = "call " + std::string(g_.get_string(n, cdfg::DfgFuncCall_NAME).value_or("(null)"));
-        if (NodeId spec = g_.get_node(n, cdfg::DfgFuncCall_SPEC); spec != 0)
-          s += g_.attr_count(spec) == 0 && g_.prev_id(spec) == n ? "{spec}" : "{spec?}";
+        if (NodeId typeNode = g_.get_node(n, cdfg::DfgFuncCall_SPEC); typeNode != 0)
+          s += g_.attr_count(typeNode) == 0 && g_.prev_id(typeNode) == n ? "{type}" : "{type?}";
         if (std::int32_t p = g_.get_int(n, cdfg::DfgFuncCall_POINCNT); p != 0) s += "{*" + std::to_string(p) + "}";
         if (NodeId d = g_.get_node(n, cdfg::DfgFuncCall_DIMNODE); d != 0) s += dims(d);
         if (NodeId son = g_.get_node(n, cdfg::DfgFuncCall_STRSON); son != 0)
@@ -449,11 +449,11 @@ TEST_F(Expressions, ParenthesisedValues) {
             "^v\n(out a = call g(^1))\n(out x = ^1)\n(out a = ^x)\n");
   const cdfg::Graph& g = *graph_;
   // The cast's DFG_SPEC leads to the written operand, which the edge follows.
-  NodeId spec = firstOfKind(g, cdfg::DFG_SPEC);
-  ASSERT_NE(spec, 0u);
-  NodeId target = g.next_id(spec);
+  NodeId typeNode = firstOfKind(g, cdfg::DFG_SPEC);
+  ASSERT_NE(typeNode, 0u);
+  NodeId target = g.next_id(typeNode);
   EXPECT_EQ(g.kind(target), cdfg::DFG_OUTPUT_VAR);
-  EXPECT_EQ(g.prev_id(target), spec);
+  EXPECT_EQ(g.prev_id(target), typeNode);
   EXPECT_EQ(g.kind(g.next_id(target)), cdfg::DFG_EDGE_BLOCKING);
 }
 
@@ -493,10 +493,10 @@ TEST_F(Expressions, CallsWithArgumentsAndDesignators) {
             "call g(call g(^1,^2),^\"s\")\n"
             "call s.fp(^3)\n"
             "call ps->fp(^4)\n"
-            "call fp{spec}{*1}(^5)\n"
+            "call fp{type}{*1}(^5)\n"
             "call fps[^2](^6)\n"
             "(out a = call h{*1}())\n"
-            "call s{spec}.fp*1(^7)\n");
+            "call s{type}.fp*1(^7)\n");
 }
 
 TEST_F(Expressions, PrototypeOnlyCallee) {
