@@ -41,7 +41,7 @@ bool LineReader::readLine() {
     length_ = 0;
     position_ = 0;
     int c = 0;
-    while (length_ < kLineLimit + 1 && (c = std::getc(file_)) != EOF) {
+    while (length_ < kLineLimit + 1 && (c = getc_unlocked(file_)) != EOF) {
       line_[length_++] = static_cast<char>(c);
       if (c == '\n') break;
     }

@@ -435,6 +435,30 @@ TEST_F(TorvinRun, ReplacementPreprocessorGetsNameOptionsIncludesAndDefines) {
   EXPECT_EQ(read("prepro.log"), "a.c.p a.c\n");
 }
 
+// torvin tunes its memory allocator by starting itself again with a setting
+// in the environment; the preprocessor must still see the user's environment
+// and torvin its own process name.
+TEST_F(TorvinRun, PreprocessorSeesTheUsersEnvironmentAndTorvinKeepsItsName) {
+  write("pp.sh",
+        "#!/bin/sh\n"
+        "echo \"tunables=${GLIBC_TUNABLES-unset} parent=$(cat /proc/$PPID/comm)\" >> prepro.log\n"
+        "for a; do out=$src; src=$a; done\n"
+        "cp \"$src\" \"$out\"\n",
+        true);
+  write("a.c", "int a;\n");
+  const std::string script = path("pp.sh").string();
+  ASSERT_EQ(unsetenv("GLIBC_TUNABLES"), 0);
+  RunResult r = run({"-notitle", "-prepro", script, "a.c"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(setenv("GLIBC_TUNABLES", "glibc.malloc.check=0", 1), 0);
+  r = run({"-notitle", "-prepro", script, "a.c"});
+  unsetenv("GLIBC_TUNABLES");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(read("prepro.log"),
+            "tunables=unset parent=torvin\n"
+            "tunables=glibc.malloc.check=0 parent=torvin\n");
+}
+
 TEST_F(TorvinRun, FailingPreprocessorEndsTheRunWithOne) {
   write("fail.sh", "#!/bin/sh\necho \"$@\" >> prepro.log\nexit 3\n", true);
   write("a.c", "int a;\n");
