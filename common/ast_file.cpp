@@ -157,7 +157,7 @@ bool writeAll(FileWriter& out) {
 
   for (std::uint32_t i = 0; i < s.nodeCount; ++i) {
     const NodeRecord& n = s.nodes[i];
-    std::uint32_t words[16] = {n.id,
+    std::uint32_t words[16] = {i + 1,
                                static_cast<std::uint32_t>(n.kind),
                                n.up,
                                n.down,
@@ -203,6 +203,8 @@ bool readAll(FileReader& in) {
   if (rootId > nodes) return false;
   if (!in.mayHold(std::uint64_t{nodes} * kNodeRecordSize + std::uint64_t{texts} * kTextRecordSize)) return false;
   setRoot(rootId);
+  // The count is bounded by the file's size (checked above).
+  if (!detail::reserveRecords(nodes)) return false;
 
   auto validNode = [nodes](std::uint32_t id) { return id <= nodes; };
   auto validText = [texts](std::uint32_t id) { return id <= texts; };

@@ -29,45 +29,54 @@ NodeRecord* record(NodeId id) {
   return &theStore.nodes[id - 1];
 }
 
+bool reserveRecords(std::uint32_t count) {
+  Store& s = theStore;
+  if (count <= s.nodeCapacity) return true;
+  void* grown = mem::reallocation(s.nodes, sizeof(NodeRecord) * std::size_t{count});
+  if (!grown) return false;
+  s.nodes = static_cast<NodeRecord*>(grown);
+  s.nodeCapacity = count;
+  return true;
+}
+
 NodeId newRecord() {
   Store& s = theStore;
   if (s.nodeCount == s.nodeCapacity) {
-    std::uint32_t capacity = s.nodeCapacity + (s.nodeCapacity / 2 / kTableStep + 1) * kTableStep;
-    void* grown = mem::reallocation(s.nodes, sizeof(NodeRecord) * capacity);
-    if (!grown) return 0;
-    s.nodes = static_cast<NodeRecord*>(grown);
-    s.nodeCapacity = capacity;
+    std::uint64_t capacity = s.nodeCapacity + (s.nodeCapacity / 2 / kTableStep + 1) * std::uint64_t{kTableStep};
+    if (capacity > UINT32_MAX) capacity = UINT32_MAX;
+    if (capacity == s.nodeCapacity) {
+      mem::reportMemoryFailure();
+      return 0;
+    }
+    if (!reserveRecords(static_cast<std::uint32_t>(capacity))) return 0;
   }
   NodeId id = ++s.nodeCount;
-  NodeRecord& n = s.nodes[id - 1];
-  n = NodeRecord{};
-  n.id = id;
+  s.nodes[id - 1] = NodeRecord{};
   return id;
 }
 
 void releaseRecord(NodeId id) {
   NodeRecord* n = record(id);
   if (!n) return;
-  mem::release(n->attributes);
-  std::uint32_t keptId = n->id;
+  theStore.slots.giveBack(n->attributes, n->attributeCapacity);
   *n = NodeRecord{};
-  n->id = keptId;
   n->freeFlag = 1;
   pushId(theStore.freeNodes, id);
   // The record's own links are now 0, which may shorten chains through it.
-  ++theStore.rightGeneration;
-  ++theStore.downGeneration;
+  ++theStore.hintGeneration;
 }
 
 bool growAttributes(NodeRecord* node, std::uint32_t count) {
   if (count <= node->attributeCount) return true;
   if (count > node->attributeCapacity) {
-    // Room for a few more slots, so that setting slots 1, 2, 3... one after
-    // the other does not reallocate each time.
-    std::uint32_t capacity = count < 4 ? 4 : count + count / 2;
-    void* grown = mem::reallocation(node->attributes, sizeof(Slot) * capacity);
+    // Power-of-two sizes: setting slots 1, 2, 3... one after the other moves
+    // the array only when its size doubles.
+    std::uint32_t capacity = 0;
+    Slot* grown = theStore.slots.take(count, &capacity);
     if (!grown) return false;
-    node->attributes = static_cast<Slot*>(grown);
+    if (node->attributeCount > 0) std::memcpy(grown, node->attributes, sizeof(Slot) * node->attributeCount);
+    theStore.slots.giveBack(node->attributes, node->attributeCapacity);
+    node->attributes = grown;
     node->attributeCapacity = capacity;
   }
   for (std::uint32_t i = node->attributeCount; i < count; ++i) {
@@ -107,17 +116,29 @@ Slot* writableSlot(NodeId id, int n) {
 // Follows the chain of `next` links from `start` to its last node, starting
 // from the remembered end of an earlier walk when it is still valid. Returns
 // 0 when a node on the chain is missing or the chain loops.
-template <NodeId NodeRecord::*Next, NodeId NodeRecord::*Hint, std::uint32_t NodeRecord::*HintGen>
-NodeId chainEnd(NodeRecord* start, std::uint32_t generation) {
+template <NodeId NodeRecord::*Next, NodeId NodeRecord::*Hint>
+NodeId chainEnd(NodeRecord* start) {
   NodeRecord* at = start;
-  if (start->*HintGen == generation && record(start->*Hint)) at = record(start->*Hint);
+  if (start->hintGeneration == theStore.hintGeneration && record(start->*Hint)) at = record(start->*Hint);
   std::uint32_t steps = 0;
   while (at->*Next != 0) {
     NodeRecord* next = record(at->*Next);
     if (!next || ++steps > theStore.nodeCount) return 0;
     at = next;
   }
-  return at->id;
+  return idOf(at);
+}
+
+// Remembers `end` as the end of the chain that starts at `start`.  A hint of
+// the other chain stamped in an older generation is dropped, since the new
+// stamp would make it look current.
+template <NodeId NodeRecord::*Hint, NodeId NodeRecord::*OtherHint>
+void rememberChainEnd(NodeRecord* start, NodeId end) {
+  if (start->hintGeneration != theStore.hintGeneration) {
+    start->*OtherHint = 0;
+    start->hintGeneration = theStore.hintGeneration;
+  }
+  start->*Hint = end;
 }
 
 }  // namespace
@@ -142,7 +163,7 @@ int initStore() {
 
 void freeStore() {
   Store& s = theStore;
-  for (std::uint32_t i = 0; i < s.nodeCount; ++i) mem::release(s.nodes[i].attributes);
+  s.slots.releaseAll();
   mem::release(s.nodes);
   for (std::uint32_t i = 0; i < s.textCount; ++i) mem::release(s.texts[i].text);
   mem::release(s.texts);
@@ -150,11 +171,20 @@ void freeStore() {
   releaseIdList(s.freeTexts);
   for (IdList& bucket : s.buckets) releaseIdList(bucket);
   mem::release(s.index.slots);
-  std::uint32_t rightGeneration = s.rightGeneration + 1;
-  std::uint32_t downGeneration = s.downGeneration + 1;
-  s = Store{};
-  s.rightGeneration = rightGeneration;
-  s.downGeneration = downGeneration;
+  // Everything but the arena (already empty) and the generation, which goes
+  // on counting so that no hint outlives the store.
+  s.initialised = false;
+  s.root = 0;
+  s.nodeCapacity = s.nodeCount = 0;
+  s.nodes = nullptr;
+  s.freeNodes = IdList{};
+  s.textCapacity = s.textCount = 0;
+  s.texts = nullptr;
+  s.freeTexts = IdList{};
+  for (IdList& bucket : s.buckets) bucket = IdList{};
+  s.index = TextIndex{};
+  ++s.hintGeneration;
+  s.mayHoldDuplicateTexts = false;
 }
 
 bool storeInitialised() { return theStore.initialised; }
@@ -169,9 +199,7 @@ NodeId createNode(int kind) {
   NodeId id;
   if (s.freeNodes.count > 0) {
     id = s.freeNodes.ids[--s.freeNodes.count];
-    NodeRecord& n = s.nodes[id - 1];
-    n = NodeRecord{};
-    n.id = id;
+    s.nodes[id - 1] = NodeRecord{};
   } else {
     id = newRecord();
     if (id == 0) return 0;
@@ -244,12 +272,12 @@ int setUserPointer(NodeId id, void* value) { return writeField(id, &NodeRecord::
 // stamped before it are no longer trusted.
 int setDown(NodeId id, NodeId value) {
   if (writeField(id, &NodeRecord::down, value) != 0) return -1;
-  ++theStore.downGeneration;
+  ++theStore.hintGeneration;
   return 0;
 }
 int setRight(NodeId id, NodeId value) {
   if (writeField(id, &NodeRecord::right, value) != 0) return -1;
-  ++theStore.rightGeneration;
+  ++theStore.hintGeneration;
   return 0;
 }
 int setFile(NodeId id, const char* name) {
@@ -276,13 +304,11 @@ int appendDown(NodeId a, NodeId b) {
   NodeRecord* first = record(a);
   NodeRecord* added = record(b);
   if (!first || !added) return -1;
-  NodeId last = chainEnd<&NodeRecord::down, &NodeRecord::downEndHint, &NodeRecord::downHintGeneration>(
-      first, theStore.downGeneration);
+  NodeId last = chainEnd<&NodeRecord::down, &NodeRecord::downEndHint>(first);
   if (last == 0) return -1;
   record(last)->down = b;
   added->up = last;
-  first->downEndHint = b;
-  first->downHintGeneration = theStore.downGeneration;
+  rememberChainEnd<&NodeRecord::downEndHint, &NodeRecord::rightEndHint>(first, b);
   return 0;
 }
 
@@ -290,13 +316,11 @@ int appendRight(NodeId a, NodeId b) {
   NodeRecord* first = record(a);
   NodeRecord* added = record(b);
   if (!first || !added) return -1;
-  NodeId last = chainEnd<&NodeRecord::right, &NodeRecord::rightEndHint, &NodeRecord::rightHintGeneration>(
-      first, theStore.rightGeneration);
+  NodeId last = chainEnd<&NodeRecord::right, &NodeRecord::rightEndHint>(first);
   if (last == 0) return -1;
   record(last)->right = b;
   added->left = last;
-  first->rightEndHint = b;
-  first->rightHintGeneration = theStore.rightGeneration;
+  rememberChainEnd<&NodeRecord::rightEndHint, &NodeRecord::downEndHint>(first, b);
   return 0;
 }
 

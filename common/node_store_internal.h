@@ -5,28 +5,29 @@
 #include <cstdint>
 
 #include "common/node_store.h"
+#include "common/slot_arena.h"
 
 namespace ast::detail {
 
-// A node record in memory. The first sixteen fields are the words the AST
-// file carries; the chain-end hints after them exist only in memory and let
-// appendRight/appendDown skip the part of a chain they have walked before.
+// A node record in memory.  Its id is its position in the table plus one.
+// The AST file's words are the id, the fields up to secondText and the free
+// flag; the chain-end hints exist only in memory and let appendRight and
+// appendDown skip the part of a chain they have walked before.
 struct NodeRecord {
-  std::uint32_t id;
   std::int32_t kind;
   NodeId up, down, left, right, link;
   std::uint32_t attributeCount;
-  Slot* attributes;
+  std::uint32_t attributeCapacity;  // slots of the array, >= attributeCount
+  Slot* attributes;                 // from the store's slot arena
   TextId file;
   std::int32_t line, column;
   TextId secondText;
-  std::uint32_t freeFlag;
-  std::uint32_t reserved;
   void* user;
-
-  std::uint32_t attributeCapacity;  // slots allocated, >= attributeCount
+  // Hints are trusted while hintGeneration equals the store's generation; a
+  // hint of 0 is no hint.
   NodeId rightEndHint, downEndHint;
-  std::uint32_t rightHintGeneration, downHintGeneration;
+  std::uint32_t hintGeneration;
+  std::uint32_t freeFlag;
 };
 
 struct TextEntry {
@@ -69,10 +70,10 @@ struct Store {
   IdList freeTexts;
   IdList buckets[kBucketCount];
   TextIndex index;
-  // Bumped whenever a right (down) link changes other than by appending at a
-  // chain's end; hints stamped with an older generation are ignored.
-  std::uint32_t rightGeneration = 1;
-  std::uint32_t downGeneration = 1;
+  // Bumped whenever a right or down link changes other than by appending at
+  // a chain's end; hints stamped with an older generation are ignored.
+  std::uint32_t hintGeneration = 1;
+  SlotArena slots;
   // Set when a read file held the same text twice; releases then look for
   // the next entry with that text so interning keeps finding the first one.
   bool mayHoldDuplicateTexts = false;
@@ -84,6 +85,10 @@ TextEntry* entry(TextId id);
 
 // Building blocks the AST reader uses.
 NodeId newRecord();  // a fresh zeroed record at position count + 1, or 0
+bool reserveRecords(std::uint32_t count);  // room for count records in all
+inline NodeId idOf(const NodeRecord* n) {
+  return static_cast<NodeId>(n - store().nodes) + 1;
+}
 void releaseRecord(NodeId id);
 bool growAttributes(NodeRecord* node, std::uint32_t count);
 TextId newTextEntry(std::uint32_t length);  // next id with room for length + 1
