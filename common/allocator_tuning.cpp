@@ -38,7 +38,11 @@ void tuneAllocator(char** argv) {
     unsetenv("GLIBC_TUNABLES");
     return;
   }
-  if (!current && argv && argv[0]) {
+  // A preloaded library (another allocator, a checker such as valgrind's)
+  // decides about memory itself, and a second start could slip out of it.
+  const char* preload = std::getenv("LD_PRELOAD");
+  const bool preloaded = preload && *preload;
+  if (!current && !preloaded && argv && argv[0]) {
     // The program's own file by its real path, so that the process keeps its
     // name (a path through /proc would rename it "exe").
     char self[4096];

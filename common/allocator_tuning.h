@@ -9,7 +9,9 @@
 //
 // Huge pages on the heap can only be chosen when the allocator starts, from
 // the environment, so the program re-executes itself once with the setting
-// in place; a setting the user made is respected as it is.
+// in place; a setting the user made is respected as it is, and a program
+// run with a preloaded library (another allocator, a memory checker) is
+// left to it.
 #pragma once
 
 namespace mem {
