@@ -202,6 +202,47 @@ TEST_F(NodeStore, AppendSeesChainsChangedBySetters) {
   EXPECT_EQ(ast::appendRight(n[0], n[5]), -1);
 }
 
+TEST_F(NodeStore, AppendingOnOneChainDoesNotReviveAStaleEndOfTheOther) {
+  // a's down chain a-b-c, then cut after b; appending to a's right chain
+  // afterwards must not make the old down end c look current again.
+  ast::NodeId a = ast::createNode(ast::C_statement);
+  ast::NodeId b = ast::createNode(ast::C_statement);
+  ast::NodeId c = ast::createNode(ast::C_statement);
+  ast::NodeId r = ast::createNode(ast::C_statement);
+  ast::NodeId d = ast::createNode(ast::C_statement);
+  ASSERT_EQ(ast::appendDown(a, b), 0);
+  ASSERT_EQ(ast::appendDown(a, c), 0);
+  ASSERT_EQ(ast::setDown(b, 0), 0);
+  ASSERT_EQ(ast::appendRight(a, r), 0);
+  ASSERT_EQ(ast::appendDown(a, d), 0);
+  EXPECT_EQ(ast::down(b), d);
+  EXPECT_EQ(ast::up(d), b);
+  EXPECT_EQ(ast::down(c), 0u);
+}
+
+TEST_F(NodeStore, SlotArraysOfReleasedNodesAreReusedIntact) {
+  // Grow and release many slot arrays of different sizes, then check that
+  // the survivors kept every value (arrays handed out twice would mix them).
+  // Their ids are reused too, so what was deleted is noted by position.
+  std::vector<ast::NodeId> nodes;
+  std::vector<bool> deleted(3000, false);
+  for (int i = 0; i < 3000; ++i) {
+    ast::NodeId n = ast::createNode(ast::C_statement);
+    for (int slot = 1; slot <= 1 + i % 37; ++slot) ASSERT_EQ(ast::setInteger(n, slot, i * 100 + slot), 0);
+    nodes.push_back(n);
+    if (i % 3 == 0) {
+      ASSERT_EQ(ast::deleteNode(nodes[static_cast<std::size_t>(i / 2)]), 0);
+      deleted[static_cast<std::size_t>(i / 2)] = true;
+    }
+  }
+  for (int i = 0; i < 3000; ++i) {
+    ast::NodeId n = nodes[static_cast<std::size_t>(i)];
+    if (deleted[static_cast<std::size_t>(i)]) continue;
+    ASSERT_EQ(ast::attributeCount(n), 1 + i % 37) << i;
+    for (int slot = 1; slot <= 1 + i % 37; ++slot) ASSERT_EQ(ast::getInteger(n, slot), i * 100 + slot) << i;
+  }
+}
+
 TEST_F(NodeStore, LongChainsBuildInLinearTime) {
   // A quadratic append would take minutes here.
   const int count = 300000;
