@@ -29,15 +29,50 @@ NodeRecord* record(NodeId id) {
   return &theStore.nodes[id - 1];
 }
 
+namespace {
+
+// Grows a side table from `from` to `to` entries; false when memory runs out
+// (the table is then unchanged).
+template <typename T>
+bool growSideTable(T*& table, std::uint32_t to) {
+  if (!table) return true;
+  void* grown = mem::reallocation(table, sizeof(T) * std::size_t{to});
+  if (!grown) return false;
+  table = static_cast<T*>(grown);
+  return true;
+}
+
+// Makes a side table for every record of the table, zeroed; false when
+// memory runs out.
+template <typename T>
+bool makeSideTable(T*& table) {
+  if (table) return true;
+  table = static_cast<T*>(mem::zeroedAllocation(sizeof(T) * std::size_t{theStore.nodeCapacity}));
+  return table != nullptr;
+}
+
+// A record made fresh (new or reused): zero, and nothing in the side tables.
+void clearRecord(NodeId id) {
+  Store& s = theStore;
+  s.nodes[id - 1] = NodeRecord{};
+  if (s.users) s.users[id - 1] = nullptr;
+  if (s.hints) s.hints[id - 1] = ChainHints{};
+}
+
+}  // namespace
+
 bool reserveRecords(std::uint32_t count) {
   Store& s = theStore;
   if (count <= s.nodeCapacity) return true;
+  // The side tables first: a failure there leaves every table as it was.
+  if (!growSideTable(s.users, count) || !growSideTable(s.hints, count)) return false;
   void* grown = mem::reallocation(s.nodes, sizeof(NodeRecord) * std::size_t{count});
   if (!grown) return false;
   s.nodes = static_cast<NodeRecord*>(grown);
   s.nodeCapacity = count;
   return true;
 }
+
 
 NodeId newRecord() {
   Store& s = theStore;
@@ -51,15 +86,15 @@ NodeId newRecord() {
     if (!reserveRecords(static_cast<std::uint32_t>(capacity))) return 0;
   }
   NodeId id = ++s.nodeCount;
-  s.nodes[id - 1] = NodeRecord{};
+  clearRecord(id);
   return id;
 }
 
 void releaseRecord(NodeId id) {
   NodeRecord* n = record(id);
   if (!n) return;
-  theStore.slots.giveBack(n->attributes, n->attributeCapacity);
-  *n = NodeRecord{};
+  theStore.slots.giveBack(n->attributes, n->attributeCount);
+  clearRecord(id);
   n->freeFlag = 1;
   pushId(theStore.freeNodes, id);
   // The record's own links are now 0, which may shorten chains through it.
@@ -68,16 +103,14 @@ void releaseRecord(NodeId id) {
 
 bool growAttributes(NodeRecord* node, std::uint32_t count) {
   if (count <= node->attributeCount) return true;
-  if (count > node->attributeCapacity) {
+  if (count > slotRoom(node->attributeCount)) {
     // Power-of-two sizes: setting slots 1, 2, 3... one after the other moves
     // the array only when its size doubles.
-    std::uint32_t capacity = 0;
-    Slot* grown = theStore.slots.take(count, &capacity);
+    Slot* grown = theStore.slots.take(count);
     if (!grown) return false;
     if (node->attributeCount > 0) std::memcpy(grown, node->attributes, sizeof(Slot) * node->attributeCount);
-    theStore.slots.giveBack(node->attributes, node->attributeCapacity);
+    theStore.slots.giveBack(node->attributes, node->attributeCount);
     node->attributes = grown;
-    node->attributeCapacity = capacity;
   }
   for (std::uint32_t i = node->attributeCount; i < count; ++i) {
     node->attributes[i] = Slot{i + 1, kValueNone, 0};
@@ -116,10 +149,11 @@ Slot* writableSlot(NodeId id, int n) {
 // Follows the chain of `next` links from `start` to its last node, starting
 // from the remembered end of an earlier walk when it is still valid. Returns
 // 0 when a node on the chain is missing or the chain loops.
-template <NodeId NodeRecord::*Next, NodeId NodeRecord::*Hint>
-NodeId chainEnd(NodeRecord* start) {
+// `hints` is the start's entry of the hint table, or nullptr without one.
+template <NodeId NodeRecord::*Next, NodeId ChainHints::*Hint>
+NodeId chainEnd(NodeRecord* start, const ChainHints* hints) {
   NodeRecord* at = start;
-  if (start->hintGeneration == theStore.hintGeneration && record(start->*Hint)) at = record(start->*Hint);
+  if (hints && hints->generation == theStore.hintGeneration && record(hints->*Hint)) at = record(hints->*Hint);
   std::uint32_t steps = 0;
   while (at->*Next != 0) {
     NodeRecord* next = record(at->*Next);
@@ -132,13 +166,21 @@ NodeId chainEnd(NodeRecord* start) {
 // Remembers `end` as the end of the chain that starts at `start`.  A hint of
 // the other chain stamped in an older generation is dropped, since the new
 // stamp would make it look current.
-template <NodeId NodeRecord::*Hint, NodeId NodeRecord::*OtherHint>
-void rememberChainEnd(NodeRecord* start, NodeId end) {
-  if (start->hintGeneration != theStore.hintGeneration) {
-    start->*OtherHint = 0;
-    start->hintGeneration = theStore.hintGeneration;
+template <NodeId ChainHints::*Hint, NodeId ChainHints::*OtherHint>
+void rememberChainEnd(ChainHints* hints, NodeId end) {
+  if (!hints) return;
+  if (hints->generation != theStore.hintGeneration) {
+    hints->*OtherHint = 0;
+    hints->generation = theStore.hintGeneration;
   }
-  start->*Hint = end;
+  hints->*Hint = end;
+}
+
+// The hint entry of a chain's start node, making the table on first use;
+// nullptr when there is no memory for it (appending then walks the chain).
+ChainHints* hintsOf(NodeId start) {
+  if (!makeSideTable(theStore.hints)) return nullptr;
+  return &theStore.hints[start - 1];
 }
 
 }  // namespace
@@ -165,6 +207,8 @@ void freeStore() {
   Store& s = theStore;
   s.slots.releaseAll();
   mem::release(s.nodes);
+  mem::release(s.users);
+  mem::release(s.hints);
   for (std::uint32_t i = 0; i < s.textCount; ++i) mem::release(s.texts[i].text);
   mem::release(s.texts);
   releaseIdList(s.freeNodes);
@@ -177,6 +221,8 @@ void freeStore() {
   s.root = 0;
   s.nodeCapacity = s.nodeCount = 0;
   s.nodes = nullptr;
+  s.users = nullptr;
+  s.hints = nullptr;
   s.freeNodes = IdList{};
   s.textCapacity = s.textCount = 0;
   s.texts = nullptr;
@@ -199,7 +245,7 @@ NodeId createNode(int kind) {
   NodeId id;
   if (s.freeNodes.count > 0) {
     id = s.freeNodes.ids[--s.freeNodes.count];
-    s.nodes[id - 1] = NodeRecord{};
+    clearRecord(id);
   } else {
     id = newRecord();
     if (id == 0) return 0;
@@ -255,7 +301,10 @@ NodeId down(NodeId id) { return readField<NodeId>(id, &NodeRecord::down, 0); }
 NodeId left(NodeId id) { return readField<NodeId>(id, &NodeRecord::left, 0); }
 NodeId right(NodeId id) { return readField<NodeId>(id, &NodeRecord::right, 0); }
 NodeId link(NodeId id) { return readField<NodeId>(id, &NodeRecord::link, 0); }
-void* userPointer(NodeId id) { return readField<void*>(id, &NodeRecord::user, nullptr); }
+void* userPointer(NodeId id) {
+  if (!record(id) || !theStore.users) return nullptr;
+  return theStore.users[id - 1];
+}
 int line(NodeId id) { return readField(id, &NodeRecord::line, -1); }
 int column(NodeId id) { return readField(id, &NodeRecord::column, -1); }
 TextId fileTextId(NodeId id) { return readField<TextId>(id, &NodeRecord::file, 0); }
@@ -267,7 +316,15 @@ int setLeft(NodeId id, NodeId value) { return writeField(id, &NodeRecord::left, 
 int setLink(NodeId id, NodeId value) { return writeField(id, &NodeRecord::link, value); }
 int setLine(NodeId id, int value) { return writeField(id, &NodeRecord::line, value); }
 int setColumn(NodeId id, int value) { return writeField(id, &NodeRecord::column, value); }
-int setUserPointer(NodeId id, void* value) { return writeField(id, &NodeRecord::user, value); }
+int setUserPointer(NodeId id, void* value) {
+  if (!record(id)) return -1;
+  if (!theStore.users) {
+    if (!value) return 0;  // every pointer is null already
+    if (!makeSideTable(theStore.users)) return -1;
+  }
+  theStore.users[id - 1] = value;
+  return 0;
+}
 // A right or down link changed other than at a chain's end: chain-end hints
 // stamped before it are no longer trusted.
 int setDown(NodeId id, NodeId value) {
@@ -304,11 +361,12 @@ int appendDown(NodeId a, NodeId b) {
   NodeRecord* first = record(a);
   NodeRecord* added = record(b);
   if (!first || !added) return -1;
-  NodeId last = chainEnd<&NodeRecord::down, &NodeRecord::downEndHint>(first);
+  ChainHints* hints = hintsOf(a);
+  NodeId last = chainEnd<&NodeRecord::down, &ChainHints::downEnd>(first, hints);
   if (last == 0) return -1;
   record(last)->down = b;
   added->up = last;
-  rememberChainEnd<&NodeRecord::downEndHint, &NodeRecord::rightEndHint>(first, b);
+  rememberChainEnd<&ChainHints::downEnd, &ChainHints::rightEnd>(hints, b);
   return 0;
 }
 
@@ -316,11 +374,12 @@ int appendRight(NodeId a, NodeId b) {
   NodeRecord* first = record(a);
   NodeRecord* added = record(b);
   if (!first || !added) return -1;
-  NodeId last = chainEnd<&NodeRecord::right, &NodeRecord::rightEndHint>(first);
+  ChainHints* hints = hintsOf(a);
+  NodeId last = chainEnd<&NodeRecord::right, &ChainHints::rightEnd>(first, hints);
   if (last == 0) return -1;
   record(last)->right = b;
   added->left = last;
-  rememberChainEnd<&NodeRecord::rightEndHint, &NodeRecord::downEndHint>(first, b);
+  rememberChainEnd<&ChainHints::rightEnd, &ChainHints::downEnd>(hints, b);
   return 0;
 }
 

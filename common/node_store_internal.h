@@ -11,23 +11,26 @@ namespace ast::detail {
 
 // A node record in memory.  Its id is its position in the table plus one.
 // The AST file's words are the id, the fields up to secondText and the free
-// flag; the chain-end hints exist only in memory and let appendRight and
-// appendDown skip the part of a chain they have walked before.
+// flag.  What only some programs use lives in side tables of the store that
+// are made on first use: the user pointers (the parser's symbol entries) and
+// the chain-end hints of appendRight/appendDown.  A program that reads an
+// AST file and builds nothing on it pays for neither.
 struct NodeRecord {
   std::int32_t kind;
   NodeId up, down, left, right, link;
-  std::uint32_t attributeCount;
-  std::uint32_t attributeCapacity;  // slots of the array, >= attributeCount
-  Slot* attributes;                 // from the store's slot arena
+  std::uint32_t attributeCount;   // the array holds slotRoom(attributeCount)
   TextId file;
+  Slot* attributes;               // from the store's slot arena
   std::int32_t line, column;
   TextId secondText;
-  void* user;
-  // Hints are trusted while hintGeneration equals the store's generation; a
-  // hint of 0 is no hint.
-  NodeId rightEndHint, downEndHint;
-  std::uint32_t hintGeneration;
   std::uint32_t freeFlag;
+};
+
+// Where the chains that start at a node ended when last appended to.  The
+// hints are trusted while `generation` equals the store's; 0 is no hint.
+struct ChainHints {
+  NodeId rightEnd, downEnd;
+  std::uint32_t generation;
 };
 
 struct TextEntry {
@@ -63,6 +66,10 @@ struct Store {
   std::uint32_t nodeCapacity = 0;
   std::uint32_t nodeCount = 0;
   NodeRecord* nodes = nullptr;  // nodes[i] has id i + 1
+  // Side tables, nullptr until first used; when present they have
+  // nodeCapacity entries and entry i belongs to nodes[i].
+  void** users = nullptr;
+  ChainHints* hints = nullptr;
   IdList freeNodes;
   std::uint32_t textCapacity = 0;
   std::uint32_t textCount = 0;

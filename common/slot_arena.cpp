@@ -58,7 +58,13 @@ Slot* SlotArena::carve(std::uint32_t slots) {
   return array;
 }
 
-Slot* SlotArena::take(std::uint32_t count, std::uint32_t* capacity) {
+std::uint32_t slotRoom(std::uint32_t count) {
+  if (count == 0) return 0;
+  const std::uint64_t room = slotsOfClass(classOf(count));
+  return room > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(room);
+}
+
+Slot* SlotArena::take(std::uint32_t count) {
   if (count == 0) count = 1;
   const int c = classOf(count);
   const std::uint64_t slots = slotsOfClass(c);
@@ -74,13 +80,12 @@ Slot* SlotArena::take(std::uint32_t count, std::uint32_t* capacity) {
     array = carve(static_cast<std::uint32_t>(slots));
     if (!array) return nullptr;
   }
-  *capacity = static_cast<std::uint32_t>(slots);
   return array;
 }
 
-void SlotArena::giveBack(Slot* array, std::uint32_t capacity) {
-  if (!array || capacity == 0) return;
-  const int c = classOf(capacity);
+void SlotArena::giveBack(Slot* array, std::uint32_t count) {
+  if (!array || count == 0) return;
+  const int c = classOf(count);
   setNextFree(array, freeLists_[c]);
   freeLists_[c] = array;
 }

@@ -14,6 +14,9 @@
 
 namespace ast::detail {
 
+// The room take(count) gives: the smallest power of two >= count; 0 for 0.
+std::uint32_t slotRoom(std::uint32_t count);
+
 class SlotArena {
  public:
   SlotArena() = default;
@@ -21,11 +24,12 @@ class SlotArena {
   SlotArena& operator=(const SlotArena&) = delete;
   ~SlotArena() { releaseAll(); }
 
-  // An array with room for at least `count` slots (count >= 1); its actual
-  // room goes to *capacity.  nullptr when memory runs out.
-  Slot* take(std::uint32_t count, std::uint32_t* capacity);
-  // Gives back an array that take() answered with this capacity.
-  void giveBack(Slot* array, std::uint32_t capacity);
+  // An array with room for slotRoom(count) slots (count >= 1); nullptr when
+  // memory runs out.
+  Slot* take(std::uint32_t count);
+  // Gives back an array that take(count) answered (any count with the same
+  // room will do).
+  void giveBack(Slot* array, std::uint32_t count);
   // Frees every block at once; arrays handed out before are gone.
   void releaseAll();
 
