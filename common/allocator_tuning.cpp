@@ -10,8 +10,6 @@
 
 namespace mem {
 
-namespace {
-
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
 #define TORVIN_SANITIZED_BUILD 1
@@ -21,16 +19,13 @@ namespace {
 #define TORVIN_SANITIZED_BUILD 1
 #endif
 
-// One arena (the worker thread shares the main heap), 4 MiB growth steps and
-// huge pages on the heap.  The step stays small so that a run under a tight
-// address-space limit still finds room for its error message.
-constexpr const char* kTunables =
-    "glibc.malloc.arena_max=1:glibc.malloc.top_pad=4194304:glibc.malloc.hugetlb=1";
-
-}  // namespace
-
 void tuneAllocator(char** argv) {
 #if defined(__GLIBC__) && !defined(TORVIN_SANITIZED_BUILD)
+  // One arena (the worker thread shares the main heap), 4 MiB growth steps and
+  // huge pages on the heap.  The step stays small so that a run under a tight
+  // address-space limit still finds room for its error message.
+  constexpr const char* kTunables =
+      "glibc.malloc.arena_max=1:glibc.malloc.top_pad=4194304:glibc.malloc.hugetlb=1";
   const char* current = std::getenv("GLIBC_TUNABLES");
   if (current && std::strcmp(current, kTunables) == 0) {
     // This is the re-executed image: the setting has been read; children

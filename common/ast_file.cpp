@@ -15,7 +15,6 @@ using detail::TextEntry;
 
 constexpr char kVersion[] = "0.01";
 constexpr std::size_t kVersionSize = 16;
-constexpr std::size_t kHeaderSize = 28;
 constexpr std::size_t kNodeRecordSize = 64;
 constexpr std::size_t kSlotRecordSize = 12;
 constexpr std::size_t kTextRecordSize = 12;
