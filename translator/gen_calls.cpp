@@ -186,7 +186,7 @@ void bindCall(TranslationContext& ctx, ast::NodeId astCall) {
   }
   // No translation (a prototype without -pf): the callee's declared type.
   TypeRecord r;
-  fillTypeRecord(ast::getNode(callee, 1), r);
+  fillTypeRecord(ctx, ast::getNode(callee, 1), r);
   // The declarator's own '*' belong to the return type as they do for a
   // translated function's CfgFunc_POINTERCNT.
   int own = ast::getInteger(callee, 2);

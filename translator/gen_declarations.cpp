@@ -37,7 +37,7 @@ cdfg::NodeId genFunctionHeader(TranslationContext& ctx, std::int32_t kind, ast::
   cdfg::NodeId fn = createAt(ctx, kind, f);
   if (fn == 0) return 0;
   TypeRecord r;
-  fillTypeRecord(ast::getNode(f, 1), r);
+  fillTypeRecord(ctx, ast::getNode(f, 1), r);
   ctx.graph.set_string(fn, cdfg::CfgFunc_NAME, ast::getText(f, 3));
   ctx.graph.set_int(fn, cdfg::CfgFunc_CLASS, r.storageClass);
   ctx.graph.set_int(fn, cdfg::CfgFunc_QUALITI, r.qualifier);
@@ -114,7 +114,7 @@ cdfg::NodeId genParameterList(TranslationContext& ctx, ast::NodeId firstNode) {
         cdfg::NodeId decl = createAt(ctx, cdfg::CFG_DECLARE, c);
         if (decl == 0) continue;
         TypeRecord r;
-        fillTypeRecord(ast::getNode(c, 1), r);
+        fillTypeRecord(ctx, ast::getNode(c, 1), r);
         ctx.graph.set_string(decl, cdfg::CfgDecl_NAME, "");
         ctx.graph.set_int(decl, cdfg::CfgDecl_STATE, 0);
         setRecordFields(ctx, decl, r, r.pointerCount + ownPointers(c));
@@ -147,7 +147,7 @@ cdfg::NodeId genParameterList(TranslationContext& ctx, ast::NodeId firstNode) {
 cdfg::NodeId genDeclarator(TranslationContext& ctx, ast::NodeId d, int kind) {
   cdfg::Graph& g = ctx.graph;
   TypeRecord r;
-  fillTypeRecord(ast::getNode(d, 1), r);
+  fillTypeRecord(ctx, ast::getNode(d, 1), r);
   int p = r.pointerCount + ownPointers(d);
 
   cdfg::NodeId decl = 0;
@@ -318,7 +318,7 @@ cdfg::NodeId genDeclaration(TranslationContext& ctx, ast::NodeId c, bool wrap) {
       return chain.head();
     }
     TypeRecord r;
-    fillTypeRecord(c, r);
+    fillTypeRecord(ctx, c, r);
     if (ast::kind(r.typeNode) == C_struct_or_union_specifier) return findOrCreateStructDef(ctx, r.typeNode).created;
     return 0;
   }
@@ -327,7 +327,7 @@ cdfg::NodeId genDeclaration(TranslationContext& ctx, ast::NodeId c, bool wrap) {
   if (isDeclarator(d) && ast::getNode(d, 1) != 0) {
     ast::NodeId specifiers = ast::getNode(d, 1);
     TypeRecord r;
-    fillTypeRecord(specifiers, r);
+    fillTypeRecord(ctx, specifiers, r);
     ast::NodeId which = r.classNode ? r.classNode : r.typeNode;
     int wk = ast::kind(which);
     if (wk == C_class_typedef_specifier) {

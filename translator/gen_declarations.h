@@ -21,7 +21,7 @@ struct TypeRecord {
 
 // Fills `record` from a C_declaration_specifiers node, completing it through
 // typedef names.
-void fillTypeRecord(ast::NodeId specifiers, TypeRecord& record);
+void fillTypeRecord(TranslationContext& ctx, ast::NodeId specifiers, TypeRecord& record);
 
 // The whole translation: root, file-info nodes, end-of-run resolution.
 // Answers the root node's id (1), the graph in ctx.graph.

@@ -176,7 +176,7 @@ cdfg::NodeId directivesOf(TranslationContext& ctx, ast::NodeId list) {
   cdfg::NodeId typeNode = createAt(ctx, cdfg::DFG_SPEC, n);
   if (typeNode == 0) return 0;
   TypeRecord r;
-  fillTypeRecord(ast::getNode(n, 1), r);
+  fillTypeRecord(ctx, ast::getNode(n, 1), r);
   g.set_int(typeNode, cdfg::DfgSpec_QUALITI, r.qualifier);
   g.set_int(typeNode, cdfg::DfgSpec_CLASS, r.storageClass);
   g.set_int(typeNode, cdfg::DfgSpec_SIGNED, r.signedness);

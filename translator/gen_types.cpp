@@ -1,6 +1,9 @@
 // Type records from declaration specifiers, type resolution and array
 // dimensions.
 #include <cstdio>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "translator/gen_declarations.h"
 #include "translator/gen_internal.h"
@@ -43,46 +46,126 @@ void applySpecifier(int kind, ast::NodeId n, TypeRecord& r) {
   }
 }
 
+// Applies the slots of one C_declaration_specifiers layer, in the order that
+// decides which specifier wins.  The slots hold the specifier's node, or
+// (signedness, storage class and qualifiers) its kind as an integer.
+void applyLayer(ast::NodeId s, TypeRecord& record) {
+  static constexpr int kOrder[] = {4, 3, 5, 6, 7, 2, 1};
+  for (int slot : kOrder) {
+    int vk = ast::valueKind(s, slot);
+    if (vk == ast::kValueNode) {
+      ast::NodeId n = ast::getNode(s, slot);
+      if (n != 0) applySpecifier(ast::kind(n), n, record);
+    } else if (vk == ast::kValueInteger) {
+      int k = ast::getInteger(s, slot);
+      // A bare kind cannot stand for a typedef name, structure or enumeration.
+      if (k != C_typedef_specifier && k != C_struct_or_union_specifier && k != C_enum_specifier &&
+          k != C_class_typedef_specifier)
+        applySpecifier(k, 0, record);
+    }
+  }
+}
+
+// One step behind a typedef name: the pointers of its typedef declarator, the
+// fields its specifiers set (-1 where they set none) and the typedef name
+// those specifiers lead to next (0: the chain ends).
+struct TypedefStep {
+  TypedefTail own;
+  ast::NodeId next = 0;
+};
+
+// Follows the typedef chain from `name` (a C_typedef_specifier) as the type
+// record's walk does and answers what it adds, remembering the answer for
+// every typedef name on the way.  False when the chain comes back to a name
+// it passed (damaged input): the caller then walks it step by step.
+bool typedefTail(TranslationContext& ctx, ast::NodeId name, TypedefTail& tail) {
+  std::vector<std::pair<ast::NodeId, TypedefStep>> steps;
+  std::unordered_map<ast::NodeId, bool> passed;
+  TypedefTail known;  // what lies beyond the last step
+  ast::NodeId at = name;
+  for (;;) {
+    auto memo = ctx.typedefTails.find(at);
+    if (memo != ctx.typedefTails.end()) {
+      known = memo->second;
+      break;
+    }
+    if (!passed.emplace(at, true).second) return false;
+    TypedefStep step;
+    ast::NodeId d = ast::getNode(at, 2);
+    if (d == 0) {
+      steps.push_back({at, step});
+      break;
+    }
+    int own = ast::getInteger(d, 2);
+    if (own > 0) step.own.pointers = own;
+    ast::NodeId s = ast::getNode(d, 1);
+    if (s != 0 && ast::kind(s) == C_declaration_specifiers) {
+      TypeRecord layer;
+      layer.typeNode = at;
+      layer.signedness = layer.qualifier = layer.storageClass = layer.valueType = -1;
+      applyLayer(s, layer);
+      step.own.signedness = layer.signedness;
+      step.own.qualifier = layer.qualifier;
+      step.own.storageClass = layer.storageClass;
+      step.own.valueType = layer.valueType;
+      if (ast::kind(layer.typeNode) == C_typedef_specifier && layer.typeNode != at) step.next = layer.typeNode;
+    }
+    steps.push_back({at, step});
+    if (step.next == 0) break;
+    at = step.next;
+  }
+  // Innermost first: a step's own fields give way to those behind it.
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    TypedefTail combined = it->second.own;
+    if (known.signedness >= 0) combined.signedness = known.signedness;
+    if (known.qualifier >= 0) combined.qualifier = known.qualifier;
+    if (known.storageClass >= 0) combined.storageClass = known.storageClass;
+    if (known.valueType >= 0) combined.valueType = known.valueType;
+    combined.pointers = it->second.own.pointers + known.pointers;
+    ctx.typedefTails[it->first] = combined;
+    known = combined;
+  }
+  tail = known;
+  return true;
+}
+
 }  // namespace
 
-void fillTypeRecord(ast::NodeId specifiers, TypeRecord& record) {
-  // Typedef chains are followed iteratively; a chain that comes back to a
-  // typedef again (damaged input) stops after as many steps as there are
-  // nodes.
-  std::uint32_t steps = ast::nodeCount();
-  ast::NodeId s = specifiers;
-  bool outermost = true;
-  ast::NodeId keptClass = 0, keptType = 0;
-  ast::NodeId doneTypedef = 0;
-  while (s != 0 && ast::kind(s) == C_declaration_specifiers && steps-- > 0) {
-    static constexpr int kOrder[] = {4, 3, 5, 6, 7, 2, 1};
-    // The slots hold the specifier's node, or (signedness, storage class and
-    // qualifiers) its kind as an integer.
-    for (int slot : kOrder) {
-      int vk = ast::valueKind(s, slot);
-      if (vk == ast::kValueNode) {
-        ast::NodeId n = ast::getNode(s, slot);
-        if (n != 0) applySpecifier(ast::kind(n), n, record);
-      } else if (vk == ast::kValueInteger) {
-        int k = ast::getInteger(s, slot);
-        // A bare kind cannot stand for a typedef name, structure or enumeration.
-        if (k != C_typedef_specifier && k != C_struct_or_union_specifier && k != C_enum_specifier &&
-            k != C_class_typedef_specifier)
-          applySpecifier(k, 0, record);
+void fillTypeRecord(TranslationContext& ctx, ast::NodeId specifiers, TypeRecord& record) {
+  if (specifiers == 0 || ast::kind(specifiers) != C_declaration_specifiers) {
+    record.classNode = 0;
+    record.typeNode = 0;
+    return;
+  }
+  applyLayer(specifiers, record);
+  const ast::NodeId keptClass = record.classNode, keptType = record.typeNode;
+  if (ast::kind(record.typeNode) == C_typedef_specifier) {
+    TypedefTail tail;
+    if (typedefTail(ctx, record.typeNode, tail)) {
+      if (tail.signedness >= 0) record.signedness = tail.signedness;
+      if (tail.qualifier >= 0) record.qualifier = tail.qualifier;
+      if (tail.storageClass >= 0) record.storageClass = tail.storageClass;
+      if (tail.valueType >= 0) record.valueType = tail.valueType;
+      record.pointerCount += tail.pointers;
+    } else {
+      // A chain that comes back to a typedef again (damaged input) is
+      // followed step by step, at most as many layers as there are nodes
+      // (the first one included).
+      std::uint32_t steps = ast::nodeCount() - 1;
+      ast::NodeId doneTypedef = 0;
+      for (;;) {
+        if (ast::kind(record.typeNode) != C_typedef_specifier || record.typeNode == doneTypedef) break;
+        doneTypedef = record.typeNode;
+        ast::NodeId d = ast::getNode(record.typeNode, 2);
+        if (d == 0) break;
+        int own = ast::getInteger(d, 2);
+        if (own > 0) record.pointerCount += own;
+        ast::NodeId s = ast::getNode(d, 1);
+        if (s == 0 || ast::kind(s) != C_declaration_specifiers || steps == 0) break;
+        --steps;
+        applyLayer(s, record);
       }
     }
-    if (outermost) {
-      keptClass = record.classNode;
-      keptType = record.typeNode;
-      outermost = false;
-    }
-    if (ast::kind(record.typeNode) != C_typedef_specifier || record.typeNode == doneTypedef) break;
-    doneTypedef = record.typeNode;
-    ast::NodeId d = ast::getNode(record.typeNode, 2);
-    if (d == 0) break;
-    int own = ast::getInteger(d, 2);
-    if (own > 0) record.pointerCount += own;
-    s = ast::getNode(d, 1);
   }
   record.classNode = keptClass;
   record.typeNode = keptType;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cdfg/cdfg.h"
@@ -37,8 +38,24 @@ struct StructMemberEntry {
   ast::NodeId specifier = 0;
 };
 
+// What the layers behind a typedef name add to a type record: for each field
+// the value of the innermost layer that sets it (-1: none does), and the
+// pointers of every typedef declarator on the way.
+struct TypedefTail {
+  int signedness = -1;
+  int qualifier = -1;
+  int storageClass = -1;
+  int valueType = -1;
+  int pointers = 0;
+};
+
 struct TranslationContext {
   cdfg::Graph graph;
+
+  // Typedef tails already followed, by C_typedef_specifier node: a chain of
+  // typedefs each defined by the one before is then walked once, not once
+  // per typedef and use.
+  std::unordered_map<ast::NodeId, TypedefTail> typedefTails;
 
   // Run settings.
   int prototypeConversionFlag = 0;

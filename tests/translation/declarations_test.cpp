@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -388,6 +389,44 @@ TEST_F(Translation, TypedefDimensionsGoInFront) {
   EXPECT_EQ(name(tb, cdfg::CfgTDef_NAME), "TB");
   EXPECT_EQ(g().get_node(tb, cdfg::CfgTDef_STRUCTNODE), a);
   EXPECT_EQ(g().kind(g().get_node(arr, cdfg::CfgDecl_STRUCTNODE)), cdfg::CFG_STRUCT);
+}
+
+TEST_F(Translation, LongTypedefChainsAreFollowedOnce) {
+  // Each typedef is defined by the one before; every 5000th adds a pointer
+  // and one in the middle adds const.  Following the whole chain again for
+  // every typedef would take seconds here.
+  const int count = 30000;
+  std::string source = "typedef unsigned int t0;\n";
+  for (int i = 1; i < count; ++i) {
+    const std::string previous = "t" + std::to_string(i - 1), own = "t" + std::to_string(i);
+    if (i % 5000 == 0) {
+      source += "typedef " + previous + " *" + own + ";\n";
+    } else if (i == 7777) {
+      source += "typedef const " + previous + " " + own + ";\n";
+    } else {
+      source += "typedef " + previous + " " + own + ";\n";
+    }
+  }
+  source += "t" + std::to_string(count - 1) + " v;\nt4999 w;\n";
+  auto started = std::chrono::steady_clock::now();
+  translateSource(source);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+
+  NodeId v = 0, w = 0, last = 0;
+  for (NodeId n = elements(); n != 0; n = g().next_id(n)) {
+    if (g().kind(n) == cdfg::CFG_TYPEDEF_DEF) last = g().get_node(n, cdfg::CfgTypedefDef_TDEF);
+    if (g().kind(n) != cdfg::CFG_DECLARE_DEF) continue;
+    NodeId d = g().get_node(n, cdfg::CfgDeclDef_DECL);
+    (name(d, cdfg::CfgDecl_NAME) == "v" ? v : w) = d;
+  }
+  ASSERT_NE(v, 0u);
+  ASSERT_NE(w, 0u);
+  EXPECT_EQ(g().get_int(v, cdfg::CfgDecl_POINTERCNT), 5);
+  EXPECT_EQ(g().get_int(v, cdfg::CfgDecl_SIGNED), 2);
+  EXPECT_EQ(g().get_int(v, cdfg::CfgDecl_VALTYPE), 4);
+  EXPECT_EQ(g().get_int(w, cdfg::CfgDecl_POINTERCNT), 0);
+  EXPECT_EQ(name(last, cdfg::CfgTDef_NAME), "t" + std::to_string(count - 1));
+  EXPECT_EQ(g().get_int(last, cdfg::CfgTDef_POINTERCNT), 5);
 }
 
 TEST_F(Translation, NestedStructuresUnionsAndPointerToFunction) {
