@@ -31,8 +31,8 @@ NodeRecord* record(NodeId id) {
 
 namespace {
 
-// Grows a side table from `from` to `to` entries; false when memory runs out
-// (the table is then unchanged).
+// Grows a side table, when there is one, to `to` entries; false when memory
+// runs out (the table is then unchanged).
 template <typename T>
 bool growSideTable(T*& table, std::uint32_t to) {
   if (!table) return true;
@@ -72,7 +72,6 @@ bool reserveRecords(std::uint32_t count) {
   s.nodeCapacity = count;
   return true;
 }
-
 
 NodeId newRecord() {
   Store& s = theStore;
@@ -163,9 +162,9 @@ NodeId chainEnd(NodeRecord* start, const ChainHints* hints) {
   return idOf(at);
 }
 
-// Remembers `end` as the end of the chain that starts at `start`.  A hint of
-// the other chain stamped in an older generation is dropped, since the new
-// stamp would make it look current.
+// Remembers `end` as the end of the chain whose start owns `hints` (nothing
+// without a hint table).  A hint of the other chain stamped in an older
+// generation is dropped, since the new stamp would make it look current.
 template <NodeId ChainHints::*Hint, NodeId ChainHints::*OtherHint>
 void rememberChainEnd(ChainHints* hints, NodeId end) {
   if (!hints) return;
