@@ -16,7 +16,6 @@
 // and both runs must agree (messages, status, CDFG file and dump).
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -139,16 +138,11 @@ std::size_t mutateStructure(std::uint8_t* data, std::size_t size, unsigned seed)
   return size;
 }
 
-[[noreturn]] void finding(const char* what, int status) {
-  std::fprintf(stderr, "fuzz_ast_reader: %s (status %d)\n", what, status);
-  std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::setUp("ast", argc, argv);
-  repeat = std::getenv("TORVIN_FUZZ_REPEAT") != nullptr;
+  repeat = fuzz::repeatRequested();
   return 0;
 }
 
@@ -167,17 +161,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::writeInput("in.cfi", data, size);
   const Outcome first = runOnce();
 
-  if (first.status != 0 && first.status != -1) finding("unexpected exit status", first.status);
+  if (first.status != 0 && first.status != -1) fuzz::finding("unexpected exit status", first.status);
   if (first.status == 0) {
-    if (!first.cdfgExists) finding("successful run wrote no CDFG file", 0);
-    if (!first.dumpExists) finding("successful run wrote no dump", 0);
+    if (!first.cdfgExists) fuzz::finding("successful run wrote no CDFG file", 0);
+    if (!first.dumpExists) fuzz::finding("successful run wrote no dump", 0);
     cdfg::ReadError error;
     if (!cdfg::read_file("out.cdfg", &error)) {
       std::fprintf(stderr, "%s\n", cdfg::describe(error).c_str());
-      finding("the CDFG file written cannot be read back", 0);
+      fuzz::finding("the CDFG file written cannot be read back", 0);
     }
   }
-  if (ast::storeInitialised()) finding("the node store outlives the run", first.status);
+  if (ast::storeInitialised()) fuzz::finding("the node store outlives the run", first.status);
 
   if (repeat) {
     const Outcome second = runOnce();
@@ -186,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         second.dump != first.dump) {
       std::fprintf(stderr, "--- first run (status %d):\n%s--- second run (status %d):\n%s",
                    first.status, first.messages.c_str(), second.status, second.messages.c_str());
-      finding("a second run of the same input differs", second.status);
+      fuzz::finding("a second run of the same input differs", second.status);
     }
   }
   return 0;

@@ -108,6 +108,18 @@ void removeStaleFolders(const std::string& prefix) {
 
 }  // namespace
 
+void finding(const char* what) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
+  std::abort();
+}
+
+void finding(const char* what, int status) {
+  std::fprintf(stderr, "%s: %s (status %d)\n", program_invocation_short_name, what, status);
+  std::abort();
+}
+
+bool repeatRequested() { return std::getenv("TORVIN_FUZZ_REPEAT") != nullptr; }
+
 void setUp(const char* name, int* argc, char*** argv) {
   std::string program;
   if (argc && argv && *argv && *argc > 0 && (*argv)[0]) {

@@ -24,6 +24,15 @@ namespace fuzz {
 // standard error stays readable. Aborts when the folder cannot be made.
 void setUp(const char* name, int* argc, char*** argv);
 
+// A property the run broke: writes "<target>: <what>" (with the status when
+// one is given; the target is the program's name) to standard error and
+// aborts, so that the fuzzer keeps the input that did it.
+[[noreturn]] void finding(const char* what);
+[[noreturn]] void finding(const char* what, int status);
+
+// True when TORVIN_FUZZ_REPEAT asks for every input to be run twice.
+bool repeatRequested();
+
 // Points the message printer back where setUp left it (after a capture).
 void restoreOutput();
 

@@ -9,7 +9,6 @@
 // print the same messages and write the same file: a difference means that
 // state was carried over from the run before.
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -41,16 +40,11 @@ Outcome runOnce() {
   return outcome;
 }
 
-[[noreturn]] void finding(const char* what, int status) {
-  std::fprintf(stderr, "fuzz_torvin: %s (status %d)\n", what, status);
-  std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::setUp("torvin", argc, argv);
-  repeat = std::getenv("TORVIN_FUZZ_REPEAT") != nullptr;
+  repeat = fuzz::repeatRequested();
   return 0;
 }
 
@@ -59,15 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ::unlink("in.cfi");
   const Outcome first = runOnce();
 
-  if (first.status != 0 && first.status != -1) finding("unexpected exit status", first.status);
-  if (first.status == -1 && first.astFileExists) finding("failed run left an AST file", first.status);
+  if (first.status != 0 && first.status != -1) fuzz::finding("unexpected exit status", first.status);
+  if (first.status == -1 && first.astFileExists) fuzz::finding("failed run left an AST file", first.status);
   if (first.status == 0) {
-    if (!first.astFileExists) finding("successful run wrote no AST file", first.status);
+    if (!first.astFileExists) fuzz::finding("successful run wrote no AST file", first.status);
     // What torvin writes, the reader must take back.
-    if (ast::readStore("in.cfi") != 0) finding("the AST file written cannot be read back", 0);
+    if (ast::readStore("in.cfi") != 0) fuzz::finding("the AST file written cannot be read back", 0);
     ast::freeStore();
   }
-  if (ast::storeInitialised()) finding("the node store outlives the run", first.status);
+  if (ast::storeInitialised()) fuzz::finding("the node store outlives the run", first.status);
 
   if (repeat) {
     ::unlink("in.cfi");
@@ -76,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         second.astFileExists != first.astFileExists || second.astFile != first.astFile) {
       std::fprintf(stderr, "--- first run (status %d):\n%s--- second run (status %d):\n%s",
                    first.status, first.messages.c_str(), second.status, second.messages.c_str());
-      finding("a second run of the same input differs", second.status);
+      fuzz::finding("a second run of the same input differs", second.status);
     }
   }
   return 0;
