@@ -1,7 +1,7 @@
 // Type records from declaration specifiers, type resolution and array
 // dimensions.
 #include <cstdio>
-#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -80,7 +80,7 @@ struct TypedefStep {
 // it passed (damaged input): the caller then walks it step by step.
 bool typedefTail(TranslationContext& ctx, ast::NodeId name, TypedefTail& tail) {
   std::vector<std::pair<ast::NodeId, TypedefStep>> steps;
-  std::unordered_map<ast::NodeId, bool> passed;
+  std::unordered_set<ast::NodeId> passed;
   TypedefTail known;  // what lies beyond the last step
   ast::NodeId at = name;
   for (;;) {
@@ -89,7 +89,7 @@ bool typedefTail(TranslationContext& ctx, ast::NodeId name, TypedefTail& tail) {
       known = memo->second;
       break;
     }
-    if (!passed.emplace(at, true).second) return false;
+    if (!passed.insert(at).second) return false;
     TypedefStep step;
     ast::NodeId d = ast::getNode(at, 2);
     if (d == 0) {
