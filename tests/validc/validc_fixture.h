@@ -1,0 +1,67 @@
+// Runs C text through the real torvin and melvat in a scratch folder.
+//
+// `accept(source)` is the check of every "valid C" table: torvin and melvat
+// both end with status 0 and print no error or warning line. `refuse`
+// expects torvin to fail with a message text. `tree(source)` prints the
+// items of the analysed file (operands expanded, no ids, lines or columns),
+// so that two spellings of one declaration can be compared.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/ast_printer.h"
+#include "common/node_store.h"
+#include "tests/translator/melvat_fixture.h"
+
+namespace validc {
+
+class ValidC : public melvat_test::ScratchDir {
+ protected:
+  // torvin (without the preprocessor unless `preprocess`) and then melvat
+  // on a.c; the outputs of both, one after the other.
+  melvat_test::Outcome torvinOn(const std::string& source, bool preprocess = false,
+                                const std::vector<std::string>& extra = {}) {
+    write("a.c", source);
+    std::vector<std::string> args = {"-notitle"};
+    if (!preprocess) args.push_back("-non_prepro");
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back("a.c");
+    return runProgram(TORVIN_PATH, args);
+  }
+
+  // The source goes through both programs without a message.
+  void accept(const std::string& source, bool preprocess = false, const std::vector<std::string>& extra = {}) {
+    melvat_test::Outcome t = torvinOn(source, preprocess, extra);
+    ASSERT_EQ(t.status, 0) << source << "\n" << t.output;
+    EXPECT_EQ(t.output.find("error"), std::string::npos) << source << "\n" << t.output;
+    EXPECT_EQ(t.output.find("warning"), std::string::npos) << source << "\n" << t.output;
+    melvat_test::Outcome m = melvat({"-notitle"});
+    ASSERT_EQ(m.status, 0) << source << "\n" << m.output;
+    EXPECT_EQ(m.output.find("error"), std::string::npos) << source << "\n" << m.output;
+  }
+
+  // torvin fails and says `message` (a part of the message line).
+  void refuse(const std::string& source, const std::string& message) {
+    melvat_test::Outcome t = torvinOn(source);
+    EXPECT_NE(t.status, 0) << source << "\n" << t.output;
+    EXPECT_NE(t.output.find(message), std::string::npos) << source << "\n" << t.output;
+  }
+
+  // The printed items of a.c after torvin accepted it.
+  std::string tree(const std::string& source) {
+    melvat_test::Outcome t = torvinOn(source);
+    EXPECT_EQ(t.status, 0) << source << "\n" << t.output;
+    ast::freeStore();
+    if (ast::readStore(path("torvin.cfi").c_str()) != 0) return "(no AST file)";
+    ast::NodeId fileinfo = ast::down(ast::root());
+    ast::PrintOptions options;
+    options.expandSlots = true;
+    options.withRightChain = true;
+    return ast::printTree(ast::down(fileinfo), options);
+  }
+};
+
+}  // namespace validc
