@@ -1,4 +1,7 @@
 // Structures, unions, enumerations and initializers.
+#include <unordered_map>
+#include <vector>
+
 #include "frontend/directives/attachment.h"
 #include "frontend/parser/checks.h"
 #include "frontend/parser/declaration_trees.h"
@@ -79,12 +82,11 @@ ast::NodeId enumDefinition(names::SymbolEntry* tag, ast::NodeId enumerators) {
   return node;
 }
 
-ast::NodeId enumVariables(names::SymbolEntry* tag, ast::NodeId identifiers) {
+ast::NodeId enumVariables(names::SymbolEntry* tag, const std::vector<names::SymbolEntry*>& variables) {
   const char* tagName = tag ? tag->name.c_str() : "";
   Chain specifiers{0, 0};
-  for (ast::NodeId identifier = identifiers; identifier != 0; identifier = ast::right(identifier)) {
-    const char* name = ast::getText(identifier, 1);
-    auto* entry = static_cast<names::SymbolEntry*>(ast::userPointer(identifier));
+  for (names::SymbolEntry* entry : variables) {
+    const char* name = entry ? entry->name.c_str() : nullptr;
     ast::NodeId specifier = src::createNodeHere(ast::C_enum_specifier);
     ast::setText(specifier, 1, tagName);
     names::TypeNameEntry* tagEntry = names::findTag(tagName);
@@ -103,6 +105,100 @@ ast::NodeId enumVariables(names::SymbolEntry* tag, ast::NodeId identifiers) {
     specifiers = chainAppend(specifiers, specifier);
   }
   return specifiers.first;
+}
+
+namespace {
+
+// 'enum tag' used as a type stands for the integer type C gives the
+// enumeration: unsigned int when no enumerator is negative, int otherwise
+// (and int for a tag without a known enumeration). The int specifier made
+// for it remembers the tag until the specifiers are normalised.
+struct EnumReference {
+  names::SymbolEntry* tag = nullptr;
+  bool isUnsigned = false;
+};
+std::unordered_map<ast::NodeId, EnumReference> enumReferences;
+
+bool enumerationIsUnsigned(const char* tagName) {
+  names::TypeNameEntry* tag = names::findTag(tagName);
+  if (tag == nullptr || tag->code != names::kEnumTag) return false;
+  ast::NodeId specifier = tag->declarationNode;
+  if (ast::kind(specifier) != ast::C_enum_specifier) return false;
+  checks::numberEnumerators(specifier);
+  for (ast::NodeId e = ast::down(ast::down(specifier)); e != 0; e = ast::right(e)) {
+    if (ast::kind(e) == ast::C_enumerator && ast::getInteger(e, 3) < 0) return false;
+  }
+  return true;
+}
+
+// A plain variable: a name without pointer, dimensions, initializer,
+// parameters, bit-field width or inner declarator.
+bool isPlainVariable(ast::NodeId d) {
+  if (ast::kind(d) != ast::C_declarator || ast::down(d) != 0) return false;
+  for (int slot : {2, 4, 5, 8, 9, 10}) {
+    if (ast::valueKind(d, slot) > ast::kValueNone) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ast::NodeId enumReference(names::SymbolEntry* tag) {
+  ast::NodeId node = src::createNodeHere(ast::C_int_specifier);
+  if (node != 0) enumReferences[node] = {tag, enumerationIsUnsigned(tag ? tag->name.c_str() : "")};
+  return node;
+}
+
+bool takeEnumReference(ast::NodeId intSpecifier, bool& isUnsigned) {
+  auto found = enumReferences.find(intSpecifier);
+  if (found == enumReferences.end()) return false;
+  isUnsigned = found->second.isUnsigned;
+  enumReferences.erase(found);
+  return true;
+}
+
+void forgetEnumReferences() { std::unordered_map<ast::NodeId, EnumReference>().swap(enumReferences); }
+
+ast::NodeId enumVariableDeclaration(ast::NodeId specifiers, ast::NodeId declarators) {
+  ast::NodeId reference = 0;
+  for (ast::NodeId child = ast::down(specifiers); child != 0; child = ast::right(child)) {
+    int kind = ast::kind(child);
+    if (kind == ast::C_class_typedef_specifier) return 0;
+    if (enumReferences.count(child) != 0) {
+      if (reference != 0) return 0;
+      reference = child;
+    } else if (kind >= ast::C_void_specifier && kind <= ast::C_typedef_specifier) {
+      if (kind != ast::C_signed_specifier && kind != ast::C_unsigned_specifier) return 0;
+    } else if (kind == ast::C_struct_or_union_specifier || kind == ast::C_enum_specifier) {
+      return 0;
+    }
+  }
+  if (reference == 0 || declarators == 0) return 0;
+  std::vector<names::SymbolEntry*> variables;
+  for (ast::NodeId d = declarators; d != 0; d = ast::right(d)) {
+    if (!isPlainVariable(d)) return 0;
+    variables.push_back(static_cast<names::SymbolEntry*>(ast::userPointer(d)));
+  }
+  for (ast::NodeId d = declarators; d != 0;) {
+    ast::NodeId next = ast::right(d);
+    ast::deleteNode(d);
+    d = next;
+  }
+  names::SymbolEntry* tag = enumReferences[reference].tag;
+  enumReferences.erase(reference);
+  detachChild(specifiers, reference);
+  ast::deleteNode(reference);
+  std::vector<ast::NodeId> made;
+  for (ast::NodeId s = enumVariables(tag, variables); s != 0; s = ast::right(s)) made.push_back(s);
+  for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    unlinkSiblings(*it);
+    if (ast::down(specifiers) == 0) {
+      makeFirstChild(specifiers, *it);
+    } else {
+      prependSpecifier(*it, specifiers);
+    }
+  }
+  return declarationWithoutDeclarators(specifiers);
 }
 
 ast::NodeId enumerator(names::SymbolEntry* entry, ast::NodeId value) {

@@ -187,4 +187,22 @@ int evaluateConstant(ast::NodeId node, int& result) {
   return 0;
 }
 
+// Enumerators in order: a value expression that evaluates gives the value,
+// any other enumerator the running counter; the counter goes on from the
+// value given. The value goes to slot 3 of each enumerator.
+void numberEnumerators(ast::NodeId specifier) {
+  ast::NodeId list = ast::down(specifier);
+  if (ast::kind(list) != ast::C_enumerator_list) return;
+  int counter = 0;
+  for (ast::NodeId e = ast::down(list); e; e = ast::right(e)) {
+    if (ast::kind(e) != ast::C_enumerator) continue;
+    int value = counter;
+    int evaluated = 0;
+    ast::NodeId expression = ast::getNode(e, 2);
+    if (expression && evaluateConstant(expression, evaluated) == 0) value = evaluated;
+    ast::setInteger(e, 3, value);
+    counter = static_cast<int>(static_cast<unsigned>(value) + 1u);
+  }
+}
+
 }  // namespace checks

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "frontend/parser/declarator_trees.h"
 #include "frontend/parser/name_tables.h"
 #include "frontend/parser/parser_internal.h"
 
@@ -132,10 +133,66 @@ ast::NodeId directDefinition(ast::NodeId specifiers) {
   return 0;
 }
 
+// C lets the words of a basic type come in any order ("long unsigned int",
+// "int long", "double long"). A combination of several words that names one
+// type is reduced here to the one node the canonical order keeps (the short
+// or the first long, changed to long long or long double as needed), so that
+// every order gives the same slots; that node takes slot 1 at once, before
+// the walk below meets any other child. Anything else (a single word, or words
+// that conflict) is left to the walk below, which reports the conflicts.
+void combineTypeWords(ast::NodeId specifiers) {
+  ast::NodeId shortNode = 0, firstLong = 0;
+  int shorts = 0, ints = 0, longs = 0, doubles = 0, others = 0;
+  std::vector<ast::NodeId> words;
+  for (ast::NodeId child = ast::down(specifiers); child != 0; child = ast::right(child)) {
+    switch (ast::kind(child)) {
+      case ast::C_short_specifier: ++shorts; shortNode = child; break;
+      case ast::C_int_specifier: ++ints; break;
+      case ast::C_long_specifier:
+        if (longs++ == 0) firstLong = child;
+        break;
+      case ast::C_double_specifier: ++doubles; break;
+      case ast::C_void_specifier:
+      case ast::C_char_specifier:
+      case ast::C_bool_specifier:
+      case ast::C_float_specifier:
+      case ast::C_typedef_specifier:
+      case ast::C_struct_or_union_specifier:
+      case ast::C_enum_specifier:
+      case ast::C_longlong_specifier:
+      case ast::C_longdouble_specifier: ++others; break;
+      default: continue;
+    }
+    words.push_back(child);
+  }
+  if (words.size() < 2 || others != 0 || ints > 1) return;
+  ast::NodeId kept = 0;
+  int kind = 0;
+  if (shorts == 1 && ints == 1 && longs == 0 && doubles == 0) {
+    kept = shortNode;
+    kind = ast::C_short_specifier;
+  } else if (shorts == 0 && doubles == 0 && (longs == 1 || longs == 2)) {
+    kept = firstLong;
+    kind = longs == 2 ? ast::C_longlong_specifier : ast::C_long_specifier;
+  } else if (shorts == 0 && ints == 0 && longs == 1 && doubles == 1) {
+    kept = firstLong;
+    kind = ast::C_longdouble_specifier;
+  } else {
+    return;
+  }
+  for (ast::NodeId word : words) {
+    detachChild(specifiers, word);
+    if (word != kept) ast::deleteNode(word);
+  }
+  ast::setKind(kept, kind);
+  ast::setNode(specifiers, 1, kept);
+}
+
 }  // namespace
 
 int normaliseSpecifiers(ast::NodeId specifiers) {
   if (specifiers == 0) return 0;
+  combineTypeWords(specifiers);
   int result = 0;
   int line = ast::line(specifiers);
   ast::NodeId child = ast::down(specifiers);
@@ -166,6 +223,10 @@ int normaliseSpecifiers(ast::NodeId specifiers) {
         ast::setNode(specifiers, 4, child);
         break;
       case ast::C_int_specifier:
+        if (bool isUnsigned = false; takeEnumReference(child, isUnsigned) && isUnsigned &&
+                                     ast::valueKind(specifiers, 2) <= ast::kValueNone) {
+          ast::setInteger(specifiers, 2, ast::C_unsigned_specifier);
+        }
         if (ast::valueKind(specifiers, 1) != ast::kValueNode) {
           unlinkSiblings(child);
           ast::setNode(specifiers, 1, child);

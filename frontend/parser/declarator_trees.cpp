@@ -191,6 +191,7 @@ ast::NodeId declarationWithoutDeclarators(ast::NodeId specifiers) {
 }
 
 ast::NodeId declaration(ast::NodeId specifiers, ast::NodeId declarators) {
+  if (ast::NodeId enumVariables = enumVariableDeclaration(specifiers, declarators)) return enumVariables;
   normaliseSpecifiers(specifiers);
   attachSpecifiers(specifiers, declarators);
   if (ast::valueKind(specifiers, 4) == ast::kValueNode) {

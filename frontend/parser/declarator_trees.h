@@ -4,6 +4,8 @@
 // Each returns the production's value (a node id, 0 for none).
 #pragma once
 
+#include <vector>
+
 #include "common/node_store.h"
 #include "frontend/parser/name_tables.h"
 #include "frontend/parser/tree_chain.h"
@@ -64,7 +66,21 @@ ast::NodeId memberDeclaration(ast::NodeId specifiers, ast::NodeId declarators);
 ast::NodeId memberDeclarationWithoutDeclarators(ast::NodeId specifiers);
 ast::NodeId bitField(ast::NodeId declarator, ast::NodeId width);
 ast::NodeId enumDefinition(names::SymbolEntry* tag, ast::NodeId enumerators);
-ast::NodeId enumVariables(names::SymbolEntry* tag, ast::NodeId identifiers);
+// 'enum tag a, b;': each variable is an enumerator of its own enumeration
+// specifier (chained by right links; the first is returned).
+ast::NodeId enumVariables(names::SymbolEntry* tag, const std::vector<names::SymbolEntry*>& variables);
+// 'enum tag' as a type: an int specifier that stands for the enumeration's
+// integer type (see takeEnumReference).
+ast::NodeId enumReference(names::SymbolEntry* tag);
+// True when `intSpecifier` was made by enumReference; `isUnsigned` then
+// tells whether the enumeration's type is unsigned int. Forgets the node.
+bool takeEnumReference(ast::NodeId intSpecifier, bool& isUnsigned);
+// Forgets every enumeration reference not normalised (after a file).
+void forgetEnumReferences();
+// A declaration of plain variables of 'enum tag' ("enum tag a, b;", any
+// storage class or qualifier) keeps the enumeration-variable form; the
+// declaration node, or 0 when the declaration is not of that form.
+ast::NodeId enumVariableDeclaration(ast::NodeId specifiers, ast::NodeId declarators);
 ast::NodeId enumerator(names::SymbolEntry* entry, ast::NodeId value);
 
 // ---- initializers ----

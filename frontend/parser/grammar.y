@@ -66,15 +66,6 @@ using trees::chainOf;
 %token INC_OP 345 DEC_OP 346
 %token INVALID_CHARACTER 348
 
-/* 'enum tag a, b' inside a parameter list: after "a" a comma may continue
-   the identifier list or start the next parameter, which one token of
-   lookahead cannot tell. The comma is shifted, so the identifiers of the
-   enum form always take the comma (as an LALR(1) parser resolves it by
-   default); the precedences below say so explicitly and leave the dangling
-   'else' as the grammar's only expected conflict. */
-%precedence ENUM_VARIABLES
-%precedence COMMA
-
 %type <node> external_declaration function_definition declaration
 %type <node> declaration_specifiers init_declarator storage_class_specifier
 %type <node> type_specifier struct_or_union_specifier struct_or_union
@@ -246,8 +237,8 @@ enum_specifier
       { $$ = trees::enumDefinition($2, $4.first); }               /* P63 */
   | ENUM IDENTIFIER LBRACE enumerator_list COMMA RBRACE
       { $$ = trees::enumDefinition($2, $4.first); }               /* P64 */
-  | ENUM IDENTIFIER identifier_list %prec ENUM_VARIABLES
-      { $$ = trees::enumVariables($2, $3.first); }                /* P65 */
+  | ENUM IDENTIFIER
+      { $$ = trees::enumReference($2); }
   ;
 
 enumerator_list

@@ -9,6 +9,7 @@
 
 #include "c_grammar.h"
 #include "common/messages.h"
+#include "frontend/parser/declarator_trees.h"
 #include "frontend/parser/parser_internal.h"
 #include "frontend/scanner/file_tree.h"
 #include "frontend/scanner/scanner.h"
@@ -140,6 +141,7 @@ int parseFile() {
   tokenTexts.clear();
   int result = c_parse();
   tokenTexts.clear();
+  trees::forgetEnumReferences();
   return result;
 }
 

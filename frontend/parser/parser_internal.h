@@ -23,6 +23,8 @@ void addChild(ast::NodeId parent, ast::NodeId child);
 
 // Clears the node's left and right links.
 void unlinkSiblings(ast::NodeId node);
+// Takes `child` out of the children of `parent` (its links are cleared).
+void detachChild(ast::NodeId parent, ast::NodeId child);
 
 // Messages raised while building trees carry the current file's name.
 void raiseAtLine(int message, int line, const char* text);

@@ -17,24 +17,6 @@ namespace {
 
 bool isDeclaratorKind(int k) { return k == ast::C_declarator || k == ast::C_func_declarator; }
 
-// Enumerators in order: a value expression that evaluates gives the value,
-// any other enumerator the running counter; the counter goes on from the
-// value given.
-void numberEnumerators(ast::NodeId specifier) {
-  ast::NodeId list = ast::down(specifier);
-  if (ast::kind(list) != ast::C_enumerator_list) return;
-  int counter = 0;
-  for (ast::NodeId e = ast::down(list); e; e = ast::right(e)) {
-    if (ast::kind(e) != ast::C_enumerator) continue;
-    int value = counter;
-    int evaluated = 0;
-    ast::NodeId expression = ast::getNode(e, 2);
-    if (expression && evaluateConstant(expression, evaluated) == 0) value = evaluated;
-    ast::setInteger(e, 3, value);
-    counter = static_cast<int>(static_cast<unsigned>(value) + 1u);
-  }
-}
-
 // The enumeration specifiers a specifiers node names (several for the
 // 'enum tag a, b' form, chained by right links).
 void numberEnumerationsOf(ast::NodeId specifiers) {

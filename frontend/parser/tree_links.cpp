@@ -25,6 +25,21 @@ void unlinkSiblings(ast::NodeId node) {
   ast::setRight(node, 0);
 }
 
+// Takes `child` out of the children of `parent`.
+void detachChild(ast::NodeId parent, ast::NodeId child) {
+  ast::NodeId before = ast::left(child);
+  ast::NodeId after = ast::right(child);
+  if (before != 0) {
+    ast::setRight(before, after);
+  } else {
+    ast::setDown(parent, after);
+    if (after != 0) ast::setUp(after, parent);
+  }
+  if (after != 0) ast::setLeft(after, before);
+  unlinkSiblings(child);
+  ast::setUp(child, 0);
+}
+
 void raiseAtLine(int message, int line, const char* text) {
   msg::raiseMessage(message, src::currentFileName(), line, text);
 }

@@ -1,0 +1,91 @@
+// Declarations that C allows and the analyzer used to refuse: type words in
+// any order, and 'enum tag' as a type wherever a type can stand.
+#include "tests/validc/validc_fixture.h"
+
+namespace validc {
+namespace {
+
+// Every order of the words of one type gives exactly the tree of the
+// canonical order; words that name no type together still conflict.
+TEST_F(ValidC, TypeWordsInAnyOrderGiveTheCanonicalTree) {
+  const std::pair<const char*, const char*> spellings[] = {
+      {"long unsigned int", "unsigned long int"},  {"long signed int", "signed long int"},
+      {"int long", "long int"},                    {"int short", "short int"},
+      {"long int unsigned", "unsigned long int"},  {"int unsigned long", "unsigned long int"},
+      {"short int unsigned", "unsigned short int"}, {"int long long", "long long int"},
+      {"long int long", "long long int"},          {"long unsigned long", "unsigned long long"},
+      {"double long", "long double"},              {"int signed short", "signed short int"},
+      {"const long static int", "static const long int"},
+  };
+  for (const auto& [spelling, canonical] : spellings) {
+    std::string body = std::string(" x = 1;\nint main(void) { return (int)x; }\n");
+    std::string expected = tree(std::string(canonical) + body);
+    ASSERT_NE(expected.find("C_declarator"), std::string::npos) << canonical;
+    EXPECT_EQ(tree(std::string(spelling) + body), expected) << spelling;
+    accept(std::string(spelling) + body);
+  }
+}
+
+TEST_F(ValidC, ConflictingTypeWordsStillConflict) {
+  for (const char* spelling : {"int char", "long short", "short long int", "char int", "long long long",
+                               "double int", "short short", "float long"}) {
+    refuse(std::string(spelling) + " x;\n", "two or more data types.");
+  }
+}
+
+TEST_F(ValidC, EnumerationTagsServeAsTypes) {
+  const char* programs[] = {
+      // variables with initialisers, arrays, pointers, typedefs
+      "enum state { IDLE, RUN, STOP };\n"
+      "enum state cur = IDLE;\nenum state tab[4];\nenum state *p = &cur;\n"
+      "typedef enum state state_t;\nstate_t other = RUN;\n"
+      "int main(void) { tab[1] = *p; return tab[1] + other; }\n",
+      // parameters and return types, prototypes, definitions, casts, sizeof
+      "enum dir { UP, DOWN };\n"
+      "enum dir flip(enum dir d);\n"
+      "enum state next(int *);\n"
+      "enum dir flip(enum dir d) { return d == UP ? DOWN : UP; }\n"
+      "int f(const enum dir d) { return (int)sizeof(enum dir) + (enum dir)(d + 1); }\n"
+      "int main(void) { return f(flip(UP)); }\n",
+      // a member of enumeration type is an ordinary member
+      "enum mode { OFF, ON };\nstruct dev { enum mode m; int n; } dv;\n"
+      "int main(void) { dv.m = ON; return dv.m + dv.n; }\n",
+      // a local of enumeration type; the tag declared inside a function
+      "int main(void) { enum e { A = 2, B } v = B; enum e w; w = v; return w; }\n",
+      // the list form keeps working, also beside a storage class
+      "enum color { RED, GREEN };\nenum color a, b;\nstatic enum color c;\n"
+      "int main(void) { a = RED; b = GREEN; c = a; return b; }\n",
+  };
+  for (const char* program : programs) accept(program);
+}
+
+// 'enum tag' stands for the integer type C gives the enumeration: unsigned
+// int when no enumerator is negative, int otherwise.
+TEST_F(ValidC, EnumerationTypeIsItsIntegerTwin) {
+  EXPECT_EQ(tree("enum s { A, B = 3 };\nenum s v = B;\nint *q;\nenum s *f(enum s a);\n"),
+            tree("enum s { A, B = 3 };\nunsigned int v = B;\nint *q;\nunsigned int *f(unsigned int a);\n"));
+  EXPECT_EQ(tree("enum t { N = -1, P };\nconst enum t v = N;\n"),
+            tree("enum t { N = -1, P };\nconst int v = N;\n"));
+  EXPECT_EQ(tree("enum u { X = 4, Y = X - 5 };\nextern enum u w[2];\n"),
+            tree("enum u { X = 4, Y = X - 5 };\nextern int w[2];\n"));
+}
+
+TEST_F(ValidC, EnumerationVariablesListKeepTheirTree) {
+  EXPECT_EQ(tree("enum color { RED };\nenum color a, b;\n"),
+            "C_declaration\n"
+            "  C_declaration_specifiers 1=C_enum_specifier(color)\n"
+            "    1: C_enum_specifier 1=\"color\"\n"
+            "      C_enumerator_list\n"
+            "        C_enumerator 1=\"RED\" 3=0\n"
+            "C_declaration\n"
+            "  C_declaration_specifiers 1=C_enum_specifier(color)\n"
+            "    1: C_enum_specifier 1=\"color\" 2=\"a\"\n"
+            "      C_enumerator_list\n"
+            "        C_enumerator 1=\"a\" 3=0 4=C_enum_specifier(color)\n"
+            "    1: C_enum_specifier 1=\"color\" 2=\"b\"\n"
+            "      C_enumerator_list\n"
+            "        C_enumerator 1=\"b\" 3=0 4=C_enum_specifier(color)\n");
+}
+
+}  // namespace
+}  // namespace validc
