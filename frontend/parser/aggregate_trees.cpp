@@ -6,6 +6,7 @@
 #include "frontend/parser/checks.h"
 #include "frontend/parser/declaration_trees.h"
 #include "frontend/parser/declarator_trees.h"
+#include "frontend/parser/function_typedefs.h"
 #include "frontend/parser/parser_internal.h"
 #include "frontend/scanner/file_tree.h"
 
@@ -50,6 +51,7 @@ ast::NodeId structReference(ast::NodeId keyword, names::SymbolEntry* token) {
 ast::NodeId memberDeclaration(ast::NodeId specifiers, ast::NodeId declarators) {
   normaliseSpecifiers(specifiers);
   attachSpecifiers(specifiers, declarators);
+  declarators = lowerFunctionTypedefs(specifiers, declarators, false);
   directives::resolvePendingDeclarations(declarators);
   directives::targets().declaration = declarators;
   // A member declaration whose only declarator was an unnamed bit-field
@@ -115,7 +117,6 @@ namespace {
 // for it remembers the tag until the specifiers are normalised.
 struct EnumReference {
   names::SymbolEntry* tag = nullptr;
-  bool isUnsigned = false;
 };
 std::unordered_map<ast::NodeId, EnumReference> enumReferences;
 
@@ -145,15 +146,18 @@ bool isPlainVariable(ast::NodeId d) {
 
 ast::NodeId enumReference(names::SymbolEntry* tag) {
   ast::NodeId node = src::createNodeHere(ast::C_int_specifier);
-  if (node != 0) enumReferences[node] = {tag, enumerationIsUnsigned(tag ? tag->name.c_str() : "")};
+  if (node != 0) enumReferences[node] = {tag};
   return node;
 }
 
 bool takeEnumReference(ast::NodeId intSpecifier, bool& isUnsigned) {
   auto found = enumReferences.find(intSpecifier);
   if (found == enumReferences.end()) return false;
-  isUnsigned = found->second.isUnsigned;
+  names::SymbolEntry* tag = found->second.tag;
   enumReferences.erase(found);
+  // The enumerators are numbered only now, when the reference stands for a
+  // type: the list form ('enum tag a, b;') leaves the enumeration as it is.
+  isUnsigned = enumerationIsUnsigned(tag ? tag->name.c_str() : "");
   return true;
 }
 

@@ -308,14 +308,16 @@ void declareTypeNames(ast::NodeId specifiers, ast::NodeId declaratorChain) {
   }
 
   for (ast::NodeId d = declaratorChain; d; d = ast::right(d)) {
-    if (ast::kind(d) != ast::C_declarator) continue;
+    // A function declarator names a function type ("typedef int op_t(int);").
+    if (ast::kind(d) != ast::C_declarator && ast::kind(d) != ast::C_func_declarator) continue;
     const char* name = ast::getText(d, 3);
     if (!name) continue;
     int line = ast::line(d);
     if (names::findTypeName(name)) msg::raiseMessage(47, fileName(), line, name);
     names::SymbolEntry* entry = symbolOf(d);
     const char* entryName = entry ? entry->name.c_str() : name;
-    if (names::SymbolEntry* older = names::findSymbol(name)) {
+    // The parameter list marked the typedef's own entry as a function.
+    if (names::SymbolEntry* older = names::findSymbol(name); older != nullptr && older != entry) {
       if (older->kind() == names::kVariable) {
         msg::raiseMessage(40, fileName(), line, entryName);
       } else if (older->kind() == names::kFunction) {

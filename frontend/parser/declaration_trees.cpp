@@ -50,37 +50,6 @@ void takeTypeSpecifier(ast::NodeId specifiers, ast::NodeId child, int line, int&
   ast::setNode(specifiers, 1, child);
 }
 
-// Copies `source` with everything below it and its right neighbours (each
-// with everything below it). The copies keep the kind, position and slots;
-// node-valued slots still refer to the original nodes. Nodes are copied in
-// depth-first order, a node's children before its right neighbours.
-ast::NodeId copyTree(ast::NodeId source) {
-  struct Step {
-    ast::NodeId source;
-    ast::NodeId attachTo;  // 0 for the copy of `source` itself
-    bool asChild;
-  };
-  ast::NodeId top = 0;
-  std::vector<Step> steps{{source, 0, false}};
-  while (!steps.empty()) {
-    Step step = steps.back();
-    steps.pop_back();
-    ast::NodeId copy = ast::copyNode(step.source);
-    if (copy == 0) continue;
-    if (step.attachTo == 0) {
-      top = copy;
-    } else if (step.asChild) {
-      makeFirstChild(step.attachTo, copy);
-    } else {
-      ast::setRight(step.attachTo, copy);
-      ast::setLeft(copy, step.attachTo);
-    }
-    if (ast::NodeId next = ast::right(step.source)) steps.push_back({next, copy, false});
-    if (ast::NodeId child = ast::down(step.source)) steps.push_back({child, copy, true});
-  }
-  return top;
-}
-
 // The member declarators of an instance: every C_declarator found below
 // the copy (below any other node, not below a declarator), in tree order.
 std::vector<ast::NodeId> memberDeclarators(ast::NodeId copy) {
@@ -189,6 +158,37 @@ void combineTypeWords(ast::NodeId specifiers) {
 }
 
 }  // namespace
+
+// Copies `source` with everything below it and its right neighbours (each
+// with everything below it). The copies keep the kind, position and slots;
+// node-valued slots still refer to the original nodes. Nodes are copied in
+// depth-first order, a node's children before its right neighbours.
+ast::NodeId copyTree(ast::NodeId source) {
+  struct Step {
+    ast::NodeId source;
+    ast::NodeId attachTo;  // 0 for the copy of `source` itself
+    bool asChild;
+  };
+  ast::NodeId top = 0;
+  std::vector<Step> steps{{source, 0, false}};
+  while (!steps.empty()) {
+    Step step = steps.back();
+    steps.pop_back();
+    ast::NodeId copy = ast::copyNode(step.source);
+    if (copy == 0) continue;
+    if (step.attachTo == 0) {
+      top = copy;
+    } else if (step.asChild) {
+      makeFirstChild(step.attachTo, copy);
+    } else {
+      ast::setRight(step.attachTo, copy);
+      ast::setLeft(copy, step.attachTo);
+    }
+    if (ast::NodeId next = ast::right(step.source)) steps.push_back({next, copy, false});
+    if (ast::NodeId child = ast::down(step.source)) steps.push_back({child, copy, true});
+  }
+  return top;
+}
 
 int normaliseSpecifiers(ast::NodeId specifiers) {
   if (specifiers == 0) return 0;

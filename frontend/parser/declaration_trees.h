@@ -13,6 +13,9 @@ int normaliseSpecifiers(ast::NodeId specifiers);
 // Slot 1 of every declarator of the chain (C_declarator, C_func_declarator,
 // C_abstract_declarator, C_abstract_func_declarator) := the specifiers.
 void attachSpecifiers(ast::NodeId specifiers, ast::NodeId declaratorChain);
+// A copy of `source` with everything below it and its right neighbours;
+// node-valued slots of the copies still refer to the original nodes.
+ast::NodeId copyTree(ast::NodeId source);
 // The structure or union definition the specifiers name, or 0.
 ast::NodeId findStructureDefinition(ast::NodeId specifiers);
 // Gives every C_declarator of the chain its own copy of the definition

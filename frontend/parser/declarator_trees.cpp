@@ -5,6 +5,7 @@
 #include "frontend/directives/attachment.h"
 #include "frontend/parser/checks.h"
 #include "frontend/parser/declaration_trees.h"
+#include "frontend/parser/function_typedefs.h"
 #include "frontend/parser/parser_internal.h"
 #include "frontend/scanner/file_tree.h"
 
@@ -194,6 +195,7 @@ ast::NodeId declaration(ast::NodeId specifiers, ast::NodeId declarators) {
   if (ast::NodeId enumVariables = enumVariableDeclaration(specifiers, declarators)) return enumVariables;
   normaliseSpecifiers(specifiers);
   attachSpecifiers(specifiers, declarators);
+  declarators = lowerFunctionTypedefs(specifiers, declarators, false);
   if (ast::valueKind(specifiers, 4) == ast::kValueNode) {
     checks::declareTypeNames(specifiers, declarators);
   } else {
@@ -316,6 +318,7 @@ void parameterSeparator() { directives::targets().declaration = 0; }
 ast::NodeId namedParameter(ast::NodeId specifiers, ast::NodeId declaratorNode) {
   normaliseSpecifiers(specifiers);
   attachSpecifiers(specifiers, declaratorNode);
+  declaratorNode = lowerFunctionTypedefs(specifiers, declaratorNode, true);
   directives::resolvePendingDeclarations(declaratorNode);
   directives::targets().declaration = declaratorNode;
   ast::NodeId node = src::createNodeHere(ast::C_parameter_declaration);
@@ -327,6 +330,7 @@ ast::NodeId unnamedParameter(ast::NodeId specifiers) {
   ast::NodeId abstract = src::createNodeHere(ast::C_abstract_declarator);
   normaliseSpecifiers(specifiers);
   attachSpecifiers(specifiers, abstract);
+  abstract = lowerAbstractFunctionTypedef(specifiers, abstract, true);
   ast::NodeId node = src::createNodeHere(ast::C_parameter_declaration);
   makeFirstChild(node, abstract);
   return node;
@@ -335,6 +339,7 @@ ast::NodeId unnamedParameter(ast::NodeId specifiers) {
 ast::NodeId abstractParameter(ast::NodeId specifiers, ast::NodeId abstractDeclarator) {
   normaliseSpecifiers(specifiers);
   attachSpecifiers(specifiers, abstractDeclarator);
+  abstractDeclarator = lowerAbstractFunctionTypedef(specifiers, abstractDeclarator, true);
   ast::NodeId node = src::createNodeHere(ast::C_parameter_declaration);
   makeFirstChild(node, abstractDeclarator);
   return node;
@@ -359,7 +364,7 @@ ast::NodeId typeName(ast::NodeId specifiers, ast::NodeId abstractDeclarator) {
     abstractDeclarator = src::createNodeHere(ast::C_abstract_declarator);
   }
   attachSpecifiers(specifiers, abstractDeclarator);
-  return abstractDeclarator;
+  return lowerAbstractFunctionTypedef(specifiers, abstractDeclarator, false);
 }
 
 ast::NodeId abstractPointer(ast::NodeId pointerChain) {

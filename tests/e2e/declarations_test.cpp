@@ -131,7 +131,7 @@ C_declaration
 TEST_F(DeclarationTrees, SpecifierConflictsAreReported) {
   const RunResult run = parse(
       "static static int x;\n"
-      "long unsigned int y;\n"
+      "long short int y;\n"
       "signed unsigned z;\n"
       "int f(void) = 0;\n"
       "int after = 1;\n");
@@ -502,11 +502,8 @@ C_declaration
     C_func_declarator 1=C_declaration_specifiers 3="proto" 4=C_parameter_declaration
       1: C_declaration_specifiers 1=C_int_specifier
       4: C_parameter_declaration
-        C_abstract_declarator 1=C_declaration_specifiers
-          1: C_declaration_specifiers 1=C_enum_specifier(e)
-            1: C_enum_specifier 1="e" 2="p"
-              C_enumerator_list
-                C_enumerator 1="p" 4=C_enum_specifier(e)
+        C_declarator 1=C_declaration_specifiers 3="p"
+          1: C_declaration_specifiers 1=C_int_specifier 2=91
 C_function_definition
   C_func_declarator 1=C_declaration_specifiers 3="use" 4=C_parameter_declaration
     1: C_declaration_specifiers 1=C_void_specifier
@@ -526,18 +523,20 @@ C_function_definition
 )");
 }
 
-TEST_F(DeclarationTrees, AnEnumerationVariableTakesNoInitialiser) {
-  // After 'enum' and a tag only identifiers or a body may follow: the
-  // syntax error ends the file.
+TEST_F(DeclarationTrees, AnEnumerationVariableWithAnInitialiserIsAnIntegerVariable) {
+  // 'enum tag' with a declarator that is more than a name stands for the
+  // enumeration's integer type (unsigned int: no enumerator is negative).
   const RunResult run = parse(
       "enum color { RED };\n"
       "enum color c = RED;\n"
       "int after;\n");
-  EXPECT_EQ(run.out,
-            "E030:Error:a.c:line 2:syntax error\n"
-            "1 error(s), 0 warning(s). \n");
-  EXPECT_EQ(run.status, 255);
-  EXPECT_FALSE(exists("torvin.cfi"));
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.status, 0);
+  ASSERT_TRUE(load());
+  EXPECT_NE(items().find("    C_declarator 1=C_declaration_specifiers 3=\"c\" 5=C_initializer\n"
+                         "      1: C_declaration_specifiers 1=C_int_specifier 2=91\n"),
+            std::string::npos)
+      << items();
 }
 
 }  // namespace

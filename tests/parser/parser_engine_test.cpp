@@ -21,10 +21,10 @@ TEST_F(ParserTest, SyntaxErrorsAreReportedOnceAndStopTheFile) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"enum color { RED };\nenum color c = RED;\nint later;\n", "E030:Error:t.c:line 2:syntax error\n"},
+      {"enum color { RED };\nenum color c = ;\nint later;\n", "E030:Error:t.c:line 2:syntax error\n"},
       {"int a;\nint $b;\n", "E030:Error:t.c:line 2:syntax error\n"},
       {"int a;\n`\n", "E030:Error:t.c:line 2:syntax error\n"},
-      {"enum color;\n", "E030:Error:t.c:line 1:syntax error\n"},
+      {"struct;\n", "E030:Error:t.c:line 1:syntax error\n"},
       {"int f() { 1 + ; }\n", "E030:Error:t.c:line 1:syntax error\n"},
       {"int f() { a = 1 }\n", "E030:Error:t.c:line 1:syntax error\n"},
   };
@@ -37,7 +37,7 @@ TEST_F(ParserTest, SyntaxErrorsAreReportedOnceAndStopTheFile) {
   // Nothing after the error was parsed: only the enum declaration is in the tree.
   TearDown();
   SetUp();
-  parse("enum color { RED };\nenum color c = RED;\nint later;\n");
+  parse("enum color { RED };\nenum color c = ;\nint later;\n");
   ast::NodeId first = ast::down(fileNode());
   EXPECT_EQ(ast::kind(first), ast::C_declaration);
   EXPECT_EQ(ast::right(first), 0u);

@@ -87,5 +87,43 @@ TEST_F(ValidC, EnumerationVariablesListKeepTheirTree) {
             "        C_enumerator 1=\"b\" 3=0 4=C_enum_specifier(color)\n");
 }
 
+// A typedef name for a function type gives the trees of the same
+// declarations written out.
+TEST_F(ValidC, FunctionTypedefsGiveTheWrittenOutTrees) {
+  const std::string types = "typedef int op_t(int);\ntypedef char *fmt_t(const char *s, int n);\n";
+  const std::pair<const char*, const char*> cases[] = {
+      {"op_t *fp;\n", "int (*fp)(int);\n"},
+      {"static op_t *table[2], *one;\n", "static int (*table[2])(int), (*one)(int);\n"},
+      {"op_t **pp;\n", "int (**pp)(int);\n"},
+      {"fmt_t *pick;\n", "char *(*pick)(const char *s, int n);\n"},
+      {"op_t half;\n", "int half(int);\n"},
+      {"int apply(op_t *f, int v);\n", "int apply(int (*f)(int), int v);\n"},
+      {"int apply(op_t f);\n", "int apply(int (*f)(int));\n"},
+      {"int apply(op_t *, int);\n", "int apply(int (*)(int), int);\n"},
+      {"struct ops { op_t *run; int k; };\n", "struct ops { int (*run)(int); int k; };\n"},
+      {"void *p; int g(void) { return sizeof(op_t *) + (int)(op_t *)p; }\n",
+       "void *p; int g(void) { return sizeof(int (*)(int)) + (int)(int (*)(int))p; }\n"},
+  };
+  for (const auto& [typedefSpelling, writtenOut] : cases) {
+    EXPECT_EQ(tree(types + typedefSpelling), tree(types + writtenOut)) << typedefSpelling;
+  }
+}
+
+TEST_F(ValidC, FunctionTypedefsGoThroughBothPrograms) {
+  accept(
+      "typedef int op_t(int);\n"
+      "typedef op_t op2_t;\n"
+      "int twice(int x) { return 2 * x; }\n"
+      "op_t *fp = twice;\n"
+      "static op_t *table[2] = { twice, twice };\n"
+      "op_t half;\n"
+      "int apply(op_t *f, int v) { return f(v) + (*f)(v); }\n"
+      "int apply2(op_t f, int v) { return f(v); }\n"
+      "struct ops { op_t *run; int k; } o;\n"
+      "op2_t *g2;\n"
+      "int half(int x) { return x / 2; }\n"
+      "int main(void) { o.run = twice; g2 = fp; return apply(fp, 3) + apply2(half, 4) + table[1](2) + o.run(1); }\n");
+}
+
 }  // namespace
 }  // namespace validc
