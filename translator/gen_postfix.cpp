@@ -200,6 +200,17 @@ std::int32_t constantValue(const char* text) {
     base = genPostfixExpIdentifier(ctx, postfix, primary, leftHand, 0, 0);
   } else if (pk == C_func_declarator) {
     return 0;
+  } else if (pk == C_cast_expression) {
+    // '((struct node *)p)->key': the member belongs to no variable (its
+    // node is the member of the structure's definition), and a cast as the
+    // base of a member path is not translated.
+    for (ast::NodeId c = ast::down(postfix); c != 0; c = ast::right(c)) {
+      if (ast::kind(c) == C_dot || ast::kind(c) == C_arrow) {
+        raiseAtAst(200, c);
+        break;
+      }
+    }
+    return 0;
   } else if (pk == C_postfix_expression ||
              (isOperatorKind(pk) && pk != C_unary_add_operator && pk != C_unary_sub_operator &&
               pk != C_unary_comp_operator && pk != C_unary_not_operator && pk != C_sizeof_operator)) {

@@ -79,6 +79,26 @@ void instantiateOne(ast::NodeId declarator) {
   ast::setRight(declarator, next);
 }
 
+// The members of a structure reached through a cast are searched in the
+// structure's definition: such an object is no variable and has no
+// instance. The type named by `declarator` (the cast's type name, or a
+// member found that way) gives the definition, through typedef names too.
+// Message 27 when the type is no structure, 117 when its structure has no
+// members known; 0 then.
+ast::NodeId definitionOfType(ast::NodeId declarator, int line) {
+  ast::NodeId definition = trees::findStructureDefinition(ast::getNode(declarator, 1));
+  if (ast::kind(definition) == ast::C_struct_or_union_specifier && ast::right(ast::down(definition))) {
+    return definition;
+  }
+  ast::NodeId keyword = structureKeyword(declarator);
+  if (!keyword || ast::kind(keyword) == ast::C_enum_specifier) {
+    if (const char* name = ast::getText(declarator, 3)) msg::raiseMessage(27, fileName(), line, name);
+    return 0;
+  }
+  msg::raiseMessage(117, fileName(), line, orEmpty(ast::getText(keyword, 1)));
+  return 0;
+}
+
 ast::NodeId findMember(ast::NodeId instance, const char* name) {
   for (ast::NodeId m = ast::right(ast::down(instance)); m; m = ast::right(m)) {
     for (ast::NodeId d = ast::down(m); d; d = ast::right(d)) {
@@ -233,7 +253,7 @@ ast::NodeId resolveMember(ast::NodeId operand, names::SymbolEntry* member) {
   for (ast::NodeId n = operand; n && guard-- > 0; n = ast::getNode(n, 1)) {
     int k = ast::kind(n);
     if (k == ast::C_funccall_statement) return 0;
-    if (k == ast::C_declarator || k == ast::C_identifier) {
+    if (k == ast::C_declarator || k == ast::C_identifier || k == ast::C_cast_expression) {
       base = n;
       break;
     }
@@ -251,7 +271,14 @@ ast::NodeId resolveMember(ast::NodeId operand, names::SymbolEntry* member) {
     while (ast::kind(ast::up(current)) == ast::C_declarator) current = ast::up(current);
   }
   ast::NodeId instance = 0;
-  if (ast::kind(current) == ast::C_declarator) {
+  if (ast::kind(base) == ast::C_cast_expression) {
+    // '((struct node *)p)->key': the C_dot or C_arrow refers to the member
+    // declarator of the structure's definition, and so does every further
+    // access of the chain ('->next->key'). No instance is made for it.
+    ast::NodeId type = lastAccess ? current : ast::down(base);
+    int k = ast::kind(type);
+    if (k == ast::C_declarator || k == ast::C_abstract_declarator) instance = definitionOfType(type, line);
+  } else if (ast::kind(current) == ast::C_declarator) {
     instance = ast::getNode(current, 6);
     if (!instance) {
       int typeKind = ast::kind(typeNodeOf(current));

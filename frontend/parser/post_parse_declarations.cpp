@@ -140,10 +140,20 @@ void checkDimensions(ast::NodeId declarator, int mode) {
 // type and the element count of each nesting level.
 class InitialiserWalk {
  public:
-  InitialiserWalk(const Context& context, bool charArray) : context_(context), charArray_(charArray) {}
+  // `dimensions`: how many the declared object has.
+  InitialiserWalk(const Context& context, bool charArray, int dimensions)
+      : context_(context), charArray_(charArray), dimensions_(dimensions) {}
 
   void walk(ast::NodeId node, int depth) {
     if (ast::kind(node) == ast::C_initializer_list) {
+      // A string literal initialising the innermost dimension of a char
+      // array may stand in braces of its own ('char cs[] = {"ABC"};').
+      if (charArray_ && depth + 1 == dimensions_) {
+        if (ast::NodeId only = soleString(node)) {
+          walk(only, depth);
+          return;
+        }
+      }
       int count = 0;
       for (ast::NodeId c = ast::down(node); c; c = ast::right(c)) {
         int k = ast::kind(c);
@@ -177,6 +187,18 @@ class InitialiserWalk {
     if (static_cast<int>(counts.size()) <= depth) counts.resize(static_cast<std::size_t>(depth) + 1, 0);
     if (count > counts[static_cast<std::size_t>(depth)]) counts[static_cast<std::size_t>(depth)] = count;
     if (depth + 1 > levels) levels = depth + 1;
+  }
+
+  // The one element of braces when it is a string literal, else 0.
+  static ast::NodeId soleString(ast::NodeId list) {
+    ast::NodeId only = 0;
+    for (ast::NodeId c = ast::down(list); c; c = ast::right(c)) {
+      int k = ast::kind(c);
+      if (k != ast::C_initializer && k != ast::C_initializer_list) continue;
+      if (only) return 0;
+      only = c;
+    }
+    return ast::kind(only) == ast::C_initializer && stringLiteral(ast::down(only)) ? only : 0;
   }
 
   // The text of a string literal written alone as the element.
@@ -213,6 +235,7 @@ class InitialiserWalk {
 
   Context context_;
   bool charArray_;
+  int dimensions_;
 };
 
 // Instances are copies made while parsing, before any enumerator had its
@@ -254,7 +277,10 @@ void checkDeclarator(ast::NodeId declarator, int mode) {
   context.mode = mode;
   context.role = kInitialiser;
   TypeDescription type = describeDeclarator(declarator);
-  InitialiserWalk walk(context, type.kind == ast::C_char_specifier && type.pointers == 0 && type.arrays > 0);
+  std::size_t own = 0;
+  const int dimensions = static_cast<int>(objectDimensions(declarator, own).size());
+  InitialiserWalk walk(context, type.kind == ast::C_char_specifier && type.pointers == 0 && type.arrays > 0,
+                       dimensions);
   walk.walk(initializer, 0);
   if (mode == kExtern || isTypedef) return;
   checkInitialiser(declarator, initializer, walk.elements, walk.counts, walk.levels);

@@ -38,10 +38,24 @@ bool isPredefinedName(const char* name) {
                   std::strcmp(name, "__PRETTY_FUNCTION__") == 0);
 }
 
-// '*' and '&' written in front of an operand and not yet applied.
+// '*' and '&' written in front of an operand and not yet applied. They are
+// met outermost first and apply innermost first: an '&' gives the '*'
+// written outside it a level to take ('*&x' for an int x), while a '*'
+// inside an '&' needs a level of its own ('&*x' does not). `depth` is how
+// many levels the operand must have for every '*' to find one.
 struct Pending {
   int stars = 0;
   int amps = 0;
+  int depth = 0;
+
+  void star() {
+    ++stars;
+    ++depth;
+  }
+  void amp() {
+    ++amps;
+    if (depth > 0) --depth;
+  }
 };
 
 class Analyser {
@@ -83,7 +97,9 @@ class Analyser {
     if (isBinary(k)) {
       ExprType l = chain(ast::getNode(n, 1));
       ExprType r = chain(ast::getNode(n, 2));
-      return apply(binaryResult(k, l, r), pending, n);
+      ExprType t = binaryResult(k, l, r);
+      if (!t.known()) t.constant = l.constant && r.constant;
+      return apply(t, pending, n);
     }
     if (isAssignment(k)) {
       ExprType l = chain(ast::getNode(n, 1));
@@ -105,9 +121,9 @@ class Analyser {
   ExprType addressOrIndirection(ast::NodeId n, ast::NodeId& next, Pending pending) {
     const bool star = ast::kind(n) == ast::C_unary_mul_operator;
     if (star) {
-      ++pending.stars;
+      pending.star();
     } else {
-      ++pending.amps;
+      pending.amp();
     }
     ast::NodeId operand = ast::getNode(n, 1);
     if (!operand) {
@@ -129,7 +145,8 @@ class Analyser {
   // A cast applies its type to the element that follows it.
   ExprType cast(ast::NodeId n, ast::NodeId& next, Pending pending) {
     ast::NodeId typeName = ast::down(n);
-    if (describeDeclarator(typeName).arrays > 0) msg::raiseMessage(65, fileOf(n), ast::line(n));
+    // A pointer to an array type ('(blk *)raw') is a valid cast.
+    if (isArrayType(typeName)) msg::raiseMessage(65, fileOf(n), ast::line(n));
     ExprType t = typeOfDeclarator(typeName);
     ast::NodeId operand = next;
     if (operand) {
@@ -230,7 +247,7 @@ class Analyser {
   ExprType apply(ExprType t, const Pending& pending, ast::NodeId at) {
     if (pending.stars == 0 && pending.amps == 0) return t;
     if (!t.known()) return ExprType{};
-    if (t.pointers < pending.stars) {
+    if (t.pointers < pending.depth) {
       msg::raiseMessage(64, fileOf(at), ast::line(at), "*");
       return ExprType{};
     }
@@ -276,6 +293,19 @@ class Analyser {
     return operandCheck(p, operand, count, pending);
   }
 
+  // Whether the member accesses of postfix node `p` start from a cast
+  // ('((struct node *)p)->key'): their members are then those of the
+  // structure's definition, not of an instance.
+  static bool throughCast(ast::NodeId p) {
+    std::uint32_t guard = ast::nodeCount() + 1;
+    for (ast::NodeId n = ast::getNode(p, 1); n && guard-- > 0; n = ast::getNode(n, 1)) {
+      int k = ast::kind(n);
+      if (k == ast::C_cast_expression) return true;
+      if (k == ast::C_declarator || k == ast::C_identifier || k == ast::C_funccall_statement) return false;
+    }
+    return false;
+  }
+
   // 'a.b[i]->c': each member's subscripts are checked against the member's
   // declaration; the last member is the operand.
   ExprType memberChain(ast::NodeId p, ast::NodeId base, Pending pending) {
@@ -307,7 +337,7 @@ class Analyser {
       count = 0;
     }
     if (ast::kind(current) == ast::C_identifier) return ExprType{};  // unknown member, reported already
-    return operandCheck(p, current, count, pending);
+    return operandCheck(p, current, count, pending, !throughCast(p));
   }
 
   // Subscripts applied to a member that is followed by a further access.
@@ -320,7 +350,9 @@ class Analyser {
   }
 
   // The operand of postfix node `p` with the counts applied to it.
-  ExprType operandCheck(ast::NodeId p, ast::NodeId x, int count, const Pending& pending) {
+  // `instantiate` false leaves a structure member of a definition (reached
+  // through a cast) without an instance of its own.
+  ExprType operandCheck(ast::NodeId p, ast::NodeId x, int count, const Pending& pending, bool instantiate = true) {
     const char* file = fileOf(p);
     const int line = ast::line(p);
     ExprType result;
@@ -330,9 +362,10 @@ class Analyser {
         // A structure object declared before its structure was complete
         // gets its members now; pointers (a member pointing back at its own
         // structure among them) are left as they are.
-        if (t.pointers == 0) structureInstanceCheck(x, false);
+        if (t.pointers == 0 && instantiate) structureInstanceCheck(x, false);
         const int total = t.pointers + t.arrays;
-        if (pending.stars + count > total) {
+        // Subscripts apply first, then the '*' and '&' from the inside out.
+        if (count > total || pending.depth > total - count) {
           if (pending.stars > 0) {
             msg::raiseMessage(64, file, line, "*");
           } else {
@@ -367,7 +400,11 @@ class Analyser {
         if (count > 0) msg::raiseMessage(63, file, line, orEmpty(text));
         if (pending.stars > 0) msg::raiseMessage(64, file, line, "*");
         if (pending.amps > 0) msg::raiseMessage(64, file, line, "&");
-        if (ast::kind(x) == ast::C_enumerator) result.kind = ast::C_int_specifier;
+        if (ast::kind(x) == ast::C_enumerator) {
+          result.kind = ast::C_int_specifier;
+        } else if (count == 0 && pending.stars == 0 && pending.amps == 0) {
+          result.constant = true;
+        }
         return result;
       }
       case ast::C_string: {

@@ -12,15 +12,6 @@ namespace {
 
 bool isVoidPointer(const ExprType& t) { return t.isVoid() && t.pointers > 0; }
 
-// The dimensions of the declarator, outermost first.
-std::vector<ast::NodeId> dimensionsOf(ast::NodeId declarator) {
-  std::vector<ast::NodeId> dimensions;
-  for (ast::NodeId a = ast::getNode(declarator, 4); a; a = ast::right(a)) {
-    if (ast::kind(a) == ast::C_array) dimensions.push_back(a);
-  }
-  return dimensions;
-}
-
 bool hasValue(ast::NodeId array) {
   return ast::valueKind(array, 1) == ast::kValueInteger && ast::getInteger(array, 1) != -1;
 }
@@ -55,7 +46,9 @@ void checkScalar(ast::NodeId declarator, const TypeDescription& declared, ast::N
   const ExprType& t = elements.front().type;
   if (!t.known()) return;
   const int line = ast::line(declarator);
-  // Any object pointer converts to and from a pointer to void.
+  // Any object pointer converts to and from a pointer to void, whatever
+  // its depth ('int **pp = (void *)0;').
+  if (isVoidPointer(t) && declared.pointers > 0) return;
   if (declared.kind == ast::C_void_specifier && declared.pointers > 0 && t.pointers > 0) return;
   TypeDescription valueType{t.kind, t.structure, t.pointers, 0};
   int valueKind = effectiveKind(valueType);
@@ -82,14 +75,15 @@ void checkInitialiser(ast::NodeId declarator, ast::NodeId initializer,
     if (ast::kind(d) == ast::C_declarator || ast::kind(d) == ast::C_func_declarator) return;
   }
   const TypeDescription declared = describeDeclarator(declarator);
-  const std::vector<ast::NodeId> dimensions = dimensionsOf(declarator);
+  std::size_t own = 0;
+  const std::vector<ast::NodeId> dimensions = objectDimensions(declarator, own);
   const char* file = fileOf(declarator);
   const int line = ast::line(declarator);
 
   if (declared.kind == ast::C_struct_or_union_specifier) {
     // Members are not checked; an array of structures written '[]' still
     // gets the number of its elements.
-    if (!dimensions.empty() && !hasValue(dimensions.front()) && !ast::down(dimensions.front()) &&
+    if (own > 0 && !hasValue(dimensions.front()) && !ast::down(dimensions.front()) &&
         ast::kind(initializer) == ast::C_initializer_list && !levelCounts.empty()) {
       ast::setInteger(dimensions.front(), 1, levelCounts.front());
     }
@@ -98,7 +92,12 @@ void checkInitialiser(ast::NodeId declarator, ast::NodeId initializer,
   if (isFunctionPointer(declarator)) return;
 
   if (dimensions.empty()) {
-    checkScalar(declarator, declared, initializer, elements);
+    // Dimensions of a typedef behind a '*' ('blk *b;') make a pointer to
+    // an array, whose value counts them as pointer levels.
+    TypeDescription scalar = declared;
+    scalar.pointers += scalar.arrays;
+    scalar.arrays = 0;
+    checkScalar(declarator, scalar, initializer, elements);
     return;
   }
 
@@ -115,6 +114,12 @@ void checkInitialiser(ast::NodeId declarator, ast::NodeId initializer,
     }
     if (i > 0) {
       msg::raiseMessage(61, file, line);
+      return;
+    }
+    if (i >= own) {
+      // A typedef's '[]' is shared by every object of that type: it cannot
+      // take this object's number of elements.
+      msg::raiseMessage(73, file, line);
       return;
     }
     // A dimension written '[]' takes the number of elements.

@@ -32,6 +32,7 @@ struct ExprType {
   ast::NodeId structure = 0;
   int pointers = 0;
   bool function = false;  // a function designator or a function pointer
+  bool constant = false;  // kind 0 for a constant: an arithmetic value of a type not followed
 
   bool known() const { return kind != 0 && !function; }
   bool isVoid() const { return kind == ast::C_void_specifier; }

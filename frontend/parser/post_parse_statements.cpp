@@ -41,7 +41,14 @@ void checkReturn(ast::NodeId statement, int mode) {
     if (!(t.isVoid() && t.pointers == 0)) msg::raiseMessage(92, file, line);
     return;
   }
-  if (!t.known()) return;  // constants, function names: nothing to compare
+  if (!t.known()) {
+    // A constant is an arithmetic value: it cannot be returned as a
+    // structure (a pointer to one may be given 0).
+    if (t.constant && function.kind == ast::C_struct_or_union_specifier && function.pointers == 0) {
+      msg::raiseMessage(94, file, line);
+    }
+    return;  // other values of no known type (function names): nothing to compare
+  }
   ExprType f;
   f.kind = function.kind;
   f.structure = function.structure;

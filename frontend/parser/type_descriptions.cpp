@@ -94,6 +94,52 @@ TypeDescription describeSpecifiers(ast::NodeId specifiers) {
   return type;
 }
 
+bool isArrayType(ast::NodeId declarator) {
+  std::uint32_t guard = ast::nodeCount() + 1;
+  while (declarator && guard-- > 0) {
+    // Outer to inner: the innermost declarator that derives anything wins.
+    int decided = 0;  // 1 array, -1 something else
+    ast::NodeId specifiers = 0;
+    for (ast::NodeId d = declarator; d; d = innerDeclarator(d)) {
+      if (!specifiers) specifiers = ast::getNode(d, 1);
+      const int k = ast::kind(d);
+      if (dimensionsOf(d) > 0) {
+        decided = 1;
+      } else if (integerSlot(d, 2) > 0 || k == ast::C_func_declarator || k == ast::C_abstract_func_declarator) {
+        decided = -1;
+      }
+    }
+    if (decided != 0) return decided > 0;
+    ast::NodeId type = ast::getNode(specifiers, 1);
+    if (ast::kind(type) != ast::C_typedef_specifier) return false;
+    declarator = ast::getNode(type, 2);
+    if (!isDeclaratorKind(ast::kind(declarator))) return false;
+  }
+  return false;
+}
+
+std::vector<ast::NodeId> objectDimensions(ast::NodeId declarator, std::size_t& own) {
+  std::vector<ast::NodeId> dimensions;
+  auto take = [&dimensions](ast::NodeId d) {
+    for (ast::NodeId a = ast::getNode(d, 4); a; a = ast::right(a)) {
+      if (ast::kind(a) == ast::C_array) dimensions.push_back(a);
+    }
+  };
+  take(declarator);
+  own = dimensions.size();
+  std::uint32_t guard = ast::nodeCount() + 1;
+  ast::NodeId d = declarator;
+  while (guard-- > 0 && integerSlot(d, 2) == 0 && !innerDeclarator(d)) {
+    ast::NodeId type = typeNodeOf(d);
+    if (ast::kind(type) != ast::C_typedef_specifier) break;
+    ast::NodeId named = ast::getNode(type, 2);
+    if (ast::kind(named) != ast::C_declarator || innerDeclarator(named)) break;
+    take(named);
+    d = named;
+  }
+  return dimensions;
+}
+
 int effectiveKind(const TypeDescription& type) {
   if (type.pointers == 0 && type.kind >= ast::C_void_specifier &&
       type.kind <= ast::C_unsigned_specifier && type.kind != ast::C_longdouble_specifier &&

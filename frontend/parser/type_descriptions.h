@@ -5,6 +5,9 @@
 // post-parse check pass; also small readers of the declaration slots.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "common/node_store.h"
 #include "frontend/parser/name_tables.h"
 
@@ -24,6 +27,17 @@ TypeDescription describeDeclarator(ast::NodeId declarator);
 // The type named by a C_declaration_specifiers node alone (following
 // typedef names); no declarator counts of the declaration itself.
 TypeDescription describeSpecifiers(ast::NodeId specifiers);
+// Whether the type a declarator names is an array: the derivation written
+// closest to the name (in the innermost parenthesised declarator) decides,
+// and a declarator that adds neither '*' nor dimensions has its typedef
+// name's type. A pointer to an array is not an array type.
+bool isArrayType(ast::NodeId declarator);
+// The dimensions of an object declared by a declarator without
+// parenthesised inner declarators, outermost first: its own, then, while no
+// '*' stands between, those of the typedef names its type goes through
+// ('typedef short pair[2]; pair ps[3];' gives [3][2]). `own` is the number
+// written on the declarator itself; the others belong to the typedefs.
+std::vector<ast::NodeId> objectDimensions(ast::NodeId declarator, std::size_t& own);
 // With no pointer, every arithmetic specifier kind (80 to 91 but 86)
 // counts as int.
 int effectiveKind(const TypeDescription& type);
