@@ -431,9 +431,10 @@ int checkMembers(ast::NodeId memberDeclarations) {
 
 names::TypeNameEntry* newTag(int code, names::SymbolEntry* tagIdentifier, ast::NodeId node) {
   if (tagIdentifier) {
+    // Only another tag can clash: a typedef of the same name lives in the
+    // namespace of ordinary identifiers ('typedef struct s s; struct s {...};').
     const char* name = tagIdentifier->name.c_str();
-    names::TypeNameEntry* found = names::findTypeName(name);
-    if (!found) found = names::findTag(name);
+    names::TypeNameEntry* found = names::findTag(name);
     if (found && !found->incomplete && found->scopeLevel == tagIdentifier->scopeLevel) {
       // Definitions repeated in the system's math.h are accepted.
       const char* file = fileName();

@@ -20,13 +20,18 @@ namespace {
 // ---------------------------------------------------------------------------
 // Keywords
 
+// A spelling, its token code and, for another spelling of a word (GNU's
+// "__signed__", C99's "restrict"), the word whose meaning it has.
 struct KeywordRow {
   const char* spelling;
   int code;
+  const char* meaning = nullptr;  // the spelling itself when none
 };
 
 // The table in its search order. Every spelling occurs once, so a hash
-// lookup answers what a front-to-back scan would.
+// lookup answers what a front-to-back scan would. The rows after
+// "__restrict" are the other spellings of words above them; "__attribute"
+// is skipped by the scanner before any lookup, as "__attribute__" is.
 constexpr KeywordRow kKeywords[] = {
     {"auto", 277},          {"break", 264},          {"case", 262},
     {"char", 291},          {"const", 282},          {"volatile", 283},
@@ -42,14 +47,20 @@ constexpr KeywordRow kKeywords[] = {
     {"inline", 284},        {"__const", 282},        {"__extension__", 286},
     {"__attribute__", 287}, {"__builtin_va_list", 295}, {"__inline__", 285},
     {"__inline", 289},      {"__restrict", 288},
+    {"__const__", 282, "const"},         {"__volatile", 283, "volatile"},
+    {"__volatile__", 283, "volatile"},   {"__signed", 297, "signed"},
+    {"__signed__", 297, "signed"},       {"restrict", 288, "__restrict"},
+    {"__restrict__", 288, "__restrict"}, {"__attribute", 287, "__attribute__"},
 };
 
-const std::unordered_map<std::string_view, int>& keywordIndex() {
-  static const std::unordered_map<std::string_view, int> index = [] {
-    std::unordered_map<std::string_view, int> built;
+const std::unordered_map<std::string_view, Keyword>& keywordIndex() {
+  static const std::unordered_map<std::string_view, Keyword> index = [] {
+    std::unordered_map<std::string_view, Keyword> built;
     built.reserve(std::size(kKeywords) * 2);
     // emplace keeps the first row of a spelling, as a scan in order would.
-    for (const KeywordRow& row : kKeywords) built.emplace(row.spelling, row.code);
+    for (const KeywordRow& row : kKeywords) {
+      built.emplace(row.spelling, Keyword{row.code, row.meaning ? row.meaning : row.spelling});
+    }
     return built;
   }();
   return index;
@@ -524,11 +535,16 @@ constexpr BasicType kBasicTypes[] = {
 // ---------------------------------------------------------------------------
 // Keywords
 
-int keywordCode(const char* word) {
-  if (!word) return 0;
+const Keyword* findKeyword(const char* word) {
+  if (!word) return nullptr;
   const auto& index = keywordIndex();
   auto found = index.find(std::string_view(word));
-  return found == index.end() ? 0 : found->second;
+  return found == index.end() ? nullptr : &found->second;
+}
+
+int keywordCode(const char* word) {
+  const Keyword* keyword = findKeyword(word);
+  return keyword ? keyword->code : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -119,6 +119,15 @@ struct TypeNameEntry {
 };
 
 // ---- keywords ----
+// A keyword's token code and the word whose meaning it has: the keyword
+// itself, or for another spelling of a word the word ("__signed__" means
+// "signed", "__volatile__" means "volatile").
+struct Keyword {
+  int code = 0;
+  const char* meaning = nullptr;
+};
+// The keyword, or nullptr when the word is no keyword.
+const Keyword* findKeyword(const char* word);
 // The keyword's token code, or 0 when the word is no keyword.
 int keywordCode(const char* word);
 

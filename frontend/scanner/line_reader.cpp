@@ -1,7 +1,9 @@
 #include "frontend/scanner/line_reader.h"
 
-#include <limits>
+#include <new>
+#include <stdexcept>
 
+#include "common/memory.h"
 #include "common/messages.h"
 #include "frontend/scanner/file_tree.h"
 
@@ -12,6 +14,8 @@ namespace {
 // count stays put instead of overflowing.
 int following(int line) { return line < std::numeric_limits<int>::max() ? line + 1 : line; }
 
+constexpr std::size_t kFirstRoom = 4096;
+
 }  // namespace
 
 void LineReader::reset() {
@@ -19,6 +23,8 @@ void LineReader::reset() {
   position_ = 0;
   logicalLength_ = 0;
   continued_ = false;
+  continuation_ = false;
+  reported_ = false;
   column = 1;
   physicalLines = 0;
   joinedLines = 0;
@@ -31,21 +37,44 @@ void LineReader::attach(std::FILE* file) {
   position_ = 0;
   logicalLength_ = 0;
   continued_ = false;
+  continuation_ = false;
+  reported_ = false;
 }
 
-// Reads the next physical line (at most kLineLimit + 1 characters, stopping
-// after a line feed). False at the end of input.
+// Doubles the room of the line buffer. False when no memory is left: the
+// memory hook has been told, and unless it ended the run the part read so
+// far is handed out and the rest of the line follows it.
+bool LineReader::grow() {
+  try {
+    line_.resize(line_.empty() ? kFirstRoom : line_.size() * 2);
+    return true;
+  } catch (const std::bad_alloc&) {
+    mem::reportMemoryFailure();
+    return false;
+  } catch (const std::length_error&) {
+    mem::reportMemoryFailure();
+    return false;
+  }
+}
+
+// Reads the next physical line, whatever its length, stopping after a line
+// feed. False at the end of input.
 bool LineReader::readLine() {
   for (;;) {
     if (!file_) return false;
     length_ = 0;
     position_ = 0;
     int c = 0;
-    while (length_ < kLineLimit + 1 && (c = getc_unlocked(file_)) != EOF) {
+    bool cut = false;
+    while ((c = getc_unlocked(file_)) != EOF) {
+      if (length_ == line_.size() && !grow()) {
+        std::ungetc(c, file_);
+        cut = true;
+        break;
+      }
       line_[length_++] = static_cast<char>(c);
       if (c == '\n') break;
     }
-    line_[length_] = '\0';
     if (length_ == 0) {
       if (std::ferror(file_)) {
         msg::raiseMessage(24, src::currentFileName(), following(physicalLines));
@@ -53,14 +82,10 @@ bool LineReader::readLine() {
       file_ = nullptr;
       return false;
     }
-    const bool endsInLineFeed = line_[length_ - 1] == '\n';
-    if (length_ == kLineLimit + 1 && !endsInLineFeed) {
-      msg::raiseMessage(25, src::currentFileName(), following(physicalLines));
-    }
     // A backslash before the line end joins the next line to this one. A
     // carriage return before the line feed belongs to the line end.
     bool joins = false;
-    if (endsInLineFeed) {
+    if (line_[length_ - 1] == '\n') {
       if (length_ >= 2 && line_[length_ - 2] == '\\') {
         length_ -= 2;
         joins = true;
@@ -68,26 +93,31 @@ bool LineReader::readLine() {
         length_ -= 3;
         joins = true;
       }
-      line_[length_] = '\0';
     }
     if (joins && countJoinedLines) ++joinedLines;
-    logicalLength_ = (continued_ ? logicalLength_ : 0) + length_;
-    if (logicalLength_ > kLogicalLineLimit) {
-      msg::raiseMessage(25, src::currentFileName(), following(physicalLines));
+    if (!continued_) {
+      logicalLength_ = 0;
+      reported_ = false;
     }
-    continued_ = joins;
-    physicalLines = following(physicalLines);
+    logicalLength_ += static_cast<long long>(length_);
+    if (logicalLength_ > longestLogicalLine && !reported_) {
+      msg::raiseMessage(25, src::currentFileName(), following(physicalLines));
+      reported_ = true;
+    }
+    continuation_ = continued_;
+    continued_ = joins || cut;
+    if (!cut) physicalLines = following(physicalLines);
     if (length_ > 0) return true;
     // A line that held only the backslash and line feed: go on reading.
   }
 }
 
-int LineReader::next() {
-  if (position_ < length_) {
-    ++column;
-    return static_cast<unsigned char>(line_[position_++]);
-  }
+int LineReader::nextLine() {
   if (!readLine()) return EOF;
+  // The first character of a line was counted when the line end before it
+  // set the column to 1. A line that continues another has no such line end,
+  // so its first character moves the column on like any other.
+  if (continuation_ && column < std::numeric_limits<int>::max()) ++column;
   return static_cast<unsigned char>(line_[position_++]);
 }
 

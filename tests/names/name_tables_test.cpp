@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/messages.h"
@@ -91,8 +92,11 @@ TEST(Keywords, EveryRowAndNothingElse) {
       {"_Bool", 300},         {"inline", 284},        {"__const", 282},    {"__extension__", 286},
       {"__attribute__", 287}, {"__builtin_va_list", 295}, {"__inline__", 285},
       {"__inline", 289},      {"__restrict", 288},
+      // other spellings of the words above
+      {"__const__", 282},     {"__volatile", 283},    {"__volatile__", 283}, {"__signed", 297},
+      {"__signed__", 297},    {"restrict", 288},      {"__restrict__", 288}, {"__attribute", 287},
   };
-  static_assert(std::size(rows) == 41);
+  static_assert(std::size(rows) == 49);
   for (const Row& row : rows) EXPECT_EQ(names::keywordCode(row.word), row.code) << row.word;
 
   // The codes are the scanner's token codes.
@@ -100,12 +104,28 @@ TEST(Keywords, EveryRowAndNothingElse) {
   EXPECT_EQ(names::keywordCode("__builtin_va_list"), tok::LONG);
   EXPECT_EQ(names::keywordCode("__const"), tok::CONST);
 
-  for (const char* word : {"", "Int", "INT", "integer", "in", "int ", "__const__", "restrict",
-                           "__restrict__", "long long", "_Float32", "__float128", "main",
-                           "__asm__", "bool", "_bool"}) {
+  for (const char* word : {"", "Int", "INT", "integer", "in", "int ", "__const___", "restricted",
+                           "_restrict", "long long", "_Float32", "__float128", "main",
+                           "__asm__", "__asm", "asm", "bool", "_bool"}) {
     EXPECT_EQ(names::keywordCode(word), 0) << '"' << word << '"';
   }
   EXPECT_EQ(names::keywordCode(nullptr), 0);
+
+  // Each spelling carries the meaning of its usual word, which is what the
+  // scanner looks up among the basic types.
+  const std::pair<const char*, const char*> meanings[] = {
+      {"signed", "signed"},       {"__signed__", "signed"},         {"__signed", "signed"},
+      {"__volatile__", "volatile"}, {"__const__", "const"},         {"__const", "__const"},
+      {"restrict", "__restrict"}, {"__restrict__", "__restrict"},   {"int", "int"},
+  };
+  for (const auto& [word, meaning] : meanings) {
+    const names::Keyword* keyword = names::findKeyword(word);
+    ASSERT_NE(keyword, nullptr) << word;
+    EXPECT_STREQ(keyword->meaning, meaning) << word;
+    EXPECT_EQ(keyword->code, names::keywordCode(word)) << word;
+  }
+  EXPECT_EQ(names::findKeyword("asm"), nullptr);
+  EXPECT_EQ(names::findKeyword(nullptr), nullptr);
 }
 
 // ---- basic and platform types ----

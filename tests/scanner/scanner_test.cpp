@@ -11,6 +11,7 @@
 #include "frontend/parser/parser_registers.h"
 #include "frontend/scanner/directive_capture.h"
 #include "frontend/scanner/file_tree.h"
+#include "frontend/scanner/line_reader.h"
 #include "frontend/scanner/scanner.h"
 #include "frontend/scanner/token_codes.h"
 
@@ -149,6 +150,10 @@ TEST_F(Scanner, TokenStreams) {
        {"TYPE:int", "TYPE:unsigned", "TYPE:void", "TYPE:_Bool", "TYPE:__builtin_va_list", "TYPE:_Float128", "TYPE:__float128"}},
       {"struct union enum __const __restrict __inline__ __inline __extension__ inline",
        {"KW258", "KW259", "KW260", "KW282", "KW288", "KW285", "KW289", "KW286", "KW284"}},
+      {"__const__ __volatile __volatile__ restrict __restrict__ __signed __signed__ signed",
+       {"KW282", "KW283", "KW283", "KW288", "KW288", "TYPE:signed", "TYPE:signed", "TYPE:signed"}},
+      {"__const___ restricted __signed___ asmx __asm___ __attributes",
+       {"ID:__const___", "ID:restricted", "ID:__signed___", "ID:asmx", "ID:__asm___", "ID:__attributes"}},
       {"@ $ `", {"CHAR64", "CHAR36", "CHAR96"}},
       {"a \xC8 b", {"ID:a", "INVALID", "ID:b"}},
       {"#endif\nx #if0 y", {"ID:x", "ID:y"}},
@@ -177,11 +182,41 @@ TEST_F(Scanner, AttributesAndAsmAreSkippedWithoutTheirSemicolon) {
       {"int f(void) __asm__ (\"\" \"__isoc99_f\"); int g;", fThenG},
       {"int f(void) __asm__ __volatile__ (\"nop\" : : : \"memory\"); int g;", fThenG},
       {"int f(void) __attribute__; int g;", fThenG},
+      {"int f(void) __attribute ((__nothrow__ , __leaf__)); int g;", fThenG},
+      {"int f(void) __asm (\"g\"); int g;", fThenG},
+      {"int f(void) asm (\"g\"); int g;", fThenG},
+      {"int f(void) asm volatile (\"nop\" ::: \"memory\"); int g;", fThenG},
+      {"int f(void) __asm__ __volatile (\"nop\" : : : \"memory\"); int g;", fThenG},
+      {"int f(void) __asm __inline__ goto (\"nop\"); int g;", fThenG},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(describe(c.text), c.tokens);
   }
+}
+
+// Right after 'struct', 'union' or 'enum' a word is a tag, even when it is
+// also a typedef name; anywhere else a typedef name stays a type.
+TEST_F(Scanner, TagsAfterStructUnionAndEnum) {
+  // "cell" as after 'typedef union cell cell;': a tag entry and a typedef.
+  names::SymbolEntry* tag = names::newSymbol("cell");
+  names::setKind(tag, names::kTagName);
+  names::newTypeName("cell", 0);
+  // "state" as after 'typedef int state;': a typedef without a symbol.
+  names::newTypeName("state", 0);
+  EXPECT_EQ(describe("union cell c; cell d; struct cell *p; enum cell e;"),
+            (Tokens{"KW259", "ID:cell", "ID:c", ";", "TYPE:cell", "ID:d", ";", "KW258", "ID:cell", "*", "ID:p",
+                    ";", "KW260", "ID:cell", "ID:e", ";"}));
+  EXPECT_EQ(describe("enum state x; state y; union state { int i; } u; struct state s;"),
+            (Tokens{"KW260", "ID:state", "ID:x", ";", "TYPE:state", "ID:y", ";", "KW259", "ID:state", "{",
+                    "TYPE:int", "ID:i", ";", "}", "ID:u", ";", "KW258", "ID:state", "ID:s", ";"}));
+  // Only the word right after the keyword is a tag, also when skipped
+  // attributes and comments stand between them.
+  EXPECT_EQ(describe("struct { cell m; state n; } v; enum { A } w; state z;"),
+            (Tokens{"KW258", "{", "TYPE:cell", "ID:m", ";", "TYPE:state", "ID:n", ";", "}", "ID:v", ";", "KW260",
+                    "{", "ID:A", "}", "ID:w", ";", "TYPE:state", "ID:z", ";"}));
+  EXPECT_EQ(describe("union __attribute__((packed)) /* x */ cell { int i; }; cell q;"),
+            (Tokens{"KW259", "ID:cell", "{", "TYPE:int", "ID:i", ";", "}", ";", "TYPE:cell", "ID:q", ";"}));
 }
 
 TEST_F(Scanner, PositionsAndLineMarkers) {
@@ -209,23 +244,68 @@ TEST_F(Scanner, PositionsAndLineMarkers) {
   EXPECT_EQ(tokens[0].description, "STR:ab");
 }
 
-TEST_F(Scanner, LongLinesRaiseMessage25) {
+TEST_F(Scanner, LongLinesAreReadWhole) {
   std::string text = "x " + std::string(5000, 'a') + "\ny\n";
   auto tokens = scanText(text);
-  EXPECT_EQ(printed(), "E025:Error:a.c:line 1:The line is too long.\n");
+  EXPECT_EQ(printed(), "");
   ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_EQ(tokens[1].description, "ID:" + std::string(5000, 'a'));
   EXPECT_EQ(tokens[2].line, 2);
+  EXPECT_EQ(tokens[2].column, 1);
   // A 4096-character line is still fine.
   scanText(std::string(4096, 'b') + "\n");
-  EXPECT_EQ(printed(), "E025:Error:a.c:line 1:The line is too long.\n");
-  // Joined lines over 8192 characters are too long as well.
+  EXPECT_EQ(printed(), "");
+  // Joined lines over 8192 characters are one line as well.
   std::string joined = std::string(3000, 'c') + "\\\n" + std::string(3000, 'c') + "\\\n" + std::string(3000, 'c') + "\n";
   auto joinedTokens = scanText(joined);
   ASSERT_EQ(joinedTokens.size(), 1u);
   EXPECT_EQ(joinedTokens[0].description, "ID:" + std::string(9000, 'c'));
+  EXPECT_EQ(printed(), "");
+}
+
+// Columns stay exact however long the line: on a long physical line, and
+// on a logical line joined from several, where a column counts the
+// characters of the logical line.
+TEST_F(Scanner, ColumnsOfLongLinesAreExact) {
+  auto tokens = scanText(std::string(5000, ' ') + "abc " + std::string(100000, ' ') + "def\nghi\n");
+  ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_EQ(tokens[0].column, 5001);
+  EXPECT_EQ(tokens[1].column, 105005);
+  EXPECT_EQ(tokens[1].line, 1);
+  EXPECT_EQ(tokens[2].line, 2);
+  EXPECT_EQ(tokens[2].column, 1);
+  tokens = scanText("ab \\\ncd \\\r\n\\\nef\n" + std::string(6000, ' ') + "\\\n" + std::string(6000, ' ') + "gh\nij\n");
+  ASSERT_EQ(tokens.size(), 5u);
+  EXPECT_EQ(tokens[0].column, 1);
+  EXPECT_EQ(tokens[1].column, 4);
+  EXPECT_EQ(tokens[2].column, 7);
+  EXPECT_EQ(tokens[3].column, 12001);
+  EXPECT_EQ(tokens[3].line, 2);
+  EXPECT_EQ(tokens[4].line, 3);
+  EXPECT_EQ(tokens[4].column, 1);
+  EXPECT_EQ(printed(), "");
+}
+
+// Message 25 is left for a logical line longer than a column can count. The
+// reader's bound is lowered here to show what happens there: one message
+// for the logical line, at the physical line that crosses the bound, and
+// every character still handed out.
+TEST_F(Scanner, LogicalLineBeyondTheBoundRaisesMessage25Once) {
+  std::FILE* f = std::tmpfile();
+  const std::string text = "0123456789\\\nabcdefgh\\\nijklmnop\nqrstuvwxyz0123\n";
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::rewind(f);
+  scan::LineReader reader;
+  reader.longestLogicalLine = 12;
+  reader.attach(f);
+  std::string read;
+  for (int c; (c = reader.next()) != EOF;) read += static_cast<char>(c);
+  std::fclose(f);
+  EXPECT_EQ(read, "0123456789abcdefghijklmnop\nqrstuvwxyz0123\n");
+  EXPECT_EQ(reader.physicalLines, 4);
   EXPECT_EQ(printed(),
-            "E025:Error:a.c:line 1:The line is too long.\n"
-            "E025:Error:a.c:line 3:The line is too long.\n");
+            "E025:Error:a.c:line 2:The line is too long.\n"
+            "E025:Error:a.c:line 4:The line is too long.\n");
 }
 
 TEST_F(Scanner, DirectiveCaptureContract) {
