@@ -14,6 +14,10 @@ namespace {
 
 // Typedef names that name typedef names are followed this far at most.
 constexpr int kTypedefChainLimit = 256;
+// "function '%s' is initialized like a variable.", "'%s' declared as array
+// of functions."
+constexpr int kFunctionInitialised = 59;
+constexpr int kArrayOfFunctions = 118;
 
 // The C_func_declarator a typedef chain from the specifiers' type ends in,
 // or 0 when the type is no function type.
@@ -104,8 +108,16 @@ ast::NodeId lowerDeclarator(ast::NodeId d, ast::NodeId merged, ast::NodeId funct
   int returnPointers = ast::getInteger(function, 2);
   ast::NodeId written = 0;
   if (pointers == 0) {
-    // "op_t fn;" declares the function "int fn(int);".
-    if (hasSlot(d, 4) || hasSlot(d, 5)) return d;
+    // "op_t fn;" declares the function "int fn(int);". A function cannot
+    // be initialised ("int fn(int) = 3;") nor have dimensions.
+    if (hasSlot(d, 5)) {
+      raiseAtLine(kFunctionInitialised, ast::line(d), name ? name : "");
+      return d;
+    }
+    if (hasSlot(d, 4)) {
+      raiseAtLine(kArrayOfFunctions, ast::line(d), name ? name : "");
+      return d;
+    }
     written = ast::createNode(ast::C_func_declarator);
     copyPosition(written, d);
     ast::setNode(written, 1, merged);

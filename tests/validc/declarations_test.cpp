@@ -125,5 +125,11 @@ TEST_F(ValidC, FunctionTypedefsGoThroughBothPrograms) {
       "int main(void) { o.run = twice; g2 = fp; return apply(fp, 3) + apply2(half, 4) + table[1](2) + o.run(1); }\n");
 }
 
+// What C does not allow for a function type stays an error.
+TEST_F(ValidC, FunctionTypedefsRefuseWhatAFunctionCannotBe) {
+  refuse("typedef int op_t(int);\nop_t *ok, table[3];\n", "a.c:line 2:'table' declared as array of functions.");
+  refuse("typedef int op_t(void);\nop_t x = 3;\n", "a.c:line 2:function 'x' is initialized like a variable.");
+}
+
 }  // namespace
 }  // namespace validc
