@@ -251,7 +251,37 @@ ast::NodeId identifierDirectDeclarator(names::SymbolEntry* token) {
   return direct;
 }
 
+namespace {
+
+// A name alone in parentheses ("int (twice)(int v)", "int (x);") declares
+// what the bare name declares: the parentheses leave no trace in the tree.
+bool isParenthesisedName(ast::NodeId inner) {
+  if (ast::kind(inner) != ast::C_declarator || ast::down(inner) != 0) return false;
+  for (int slot = 1; slot <= ast::attributeCount(inner); ++slot) {
+    if (slot != 3 && ast::valueKind(inner, slot) > ast::kValueNone) return false;
+  }
+  return ast::getText(inner, 3) != nullptr;
+}
+
+}  // namespace
+
 ast::NodeId parenthesisedDirectDeclarator(ast::NodeId inner) {
+  if (isParenthesisedName(inner)) {
+    auto* entry = static_cast<names::SymbolEntry*>(ast::userPointer(inner));
+    ast::NodeId direct = src::createNodeHere(ast::C_direct_declarator);
+    ast::NodeId identifier = src::createNodeHere(ast::C_identifier);
+    for (ast::NodeId node : {direct, identifier}) {
+      ast::setUserPointer(node, entry);
+      ast::setLine(node, ast::line(inner));
+      ast::setColumn(node, ast::column(inner));
+      ast::setFileText(node, ast::fileTextId(inner));
+    }
+    if (entry != nullptr) entry->identifierNode = identifier;
+    ast::setText(identifier, 1, ast::getText(inner, 3));
+    makeFirstChild(direct, identifier);
+    ast::deleteNode(inner);
+    return direct;
+  }
   ast::NodeId direct = src::createNodeHere(ast::C_direct_declarator);
   ast::setUserPointer(direct, ast::userPointer(inner));
   makeFirstChild(direct, inner);

@@ -3,6 +3,7 @@
 // declaration node itself.
 #include "frontend/parser/expression_trees.h"
 
+#include <cstdio>
 #include <string>
 
 #include "frontend/directives/attachment.h"
@@ -51,15 +52,79 @@ ast::NodeId stringPiece(const char* text) {
   return node;
 }
 
+namespace {
+
+// A hexadecimal escape, or an octal one of fewer than three digits, at the
+// very end of a text: a character written after it in the same literal
+// would continue it.
+struct OpenEscape {
+  bool open = false;
+  bool hex = false;
+  std::size_t start = 0;  // the backslash
+  unsigned value = 0;
+};
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
+
+constexpr int kOctalEscapeDigits = 3;
+
+OpenEscape trailingEscape(const std::string& text, std::size_t from) {
+  const std::size_t n = text.size();
+  for (std::size_t i = from; i < n;) {
+    if (text[i] != '\\' || i + 1 >= n) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    unsigned value = 0;
+    if (text[j] == 'x') {
+      for (++j; j < n && hexDigit(text[j]) >= 0; ++j) value = value * 16u + static_cast<unsigned>(hexDigit(text[j]));
+      if (j == n && j > i + 2) return {true, true, i, value};
+    } else if (isOctalDigit(text[j])) {
+      int digits = 0;
+      for (; j < n && digits < kOctalEscapeDigits && isOctalDigit(text[j]); ++j, ++digits) {
+        value = value * 8u + static_cast<unsigned>(text[j] - '0');
+      }
+      if (j == n && digits < kOctalEscapeDigits) return {true, false, i, value};
+    } else {
+      ++j;
+    }
+    i = j;
+  }
+  return {};
+}
+
+}  // namespace
+
+// Adjacent literals are one string, but each keeps its own characters: an
+// escape at the end of one piece is not continued by the next piece
+// ("\x4" "1" is the two characters 4 and '1'). Where the next piece would
+// continue it, the escape is written out as three octal digits, which no
+// following character continues.
 ast::NodeId joinStrings(ast::NodeId first) {
   std::string joined;
   bool anyText = false;
+  OpenEscape open;
   ast::NodeId at = first;
   while (at != 0) {
     ast::NodeId next = ast::right(at);
     if (const char* text = ast::getText(at, 1)) {
+      if (open.open && (open.hex ? hexDigit(text[0]) >= 0 : isOctalDigit(text[0]))) {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "\\%03o", open.value & 0xFFu);
+        joined.replace(open.start, std::string::npos, octal);
+      }
+      std::size_t pieceStart = joined.size();
       joined += text;
       anyText = true;
+      open = trailingEscape(joined, pieceStart);
     }
     ast::deleteNode(at);
     at = next;

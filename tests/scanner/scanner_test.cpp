@@ -137,7 +137,7 @@ TEST_F(Scanner, TokenStreams) {
   };
   const Case cases[] = {
       {"a+++b", {"ID:a", "++", "+", "ID:b"}},
-      {"x = 0X10;", {"ID:x", "=", "CONST:0", "ID:X10", ";"}},
+      {"x = 0X10;", {"ID:x", "=", "CONST:0X10", ";"}},
       {"12uLL 12uu 7lU 3uLl 5lll", {"CONST:12uLL", "CONST:12u", "ID:u", "CONST:7lU", "CONST:3uLl", "CONST:5ll", "ID:l"}},
       {"08 0x1Fu 0x 017", {"CONST:0", "CONST:8", "CONST:0x1Fu", "CONST:0", "ID:x", "CONST:017"}},
       {"1.5 .5 1. 1e5 1.5e-3f 2E+4L 1e", {"CONST:1.5", "CONST:.5", "CONST:1.", "CONST:1e5", "CONST:1.5e-3f", "CONST:2E+4L", "CONST:1", "ID:e"}},
