@@ -11,9 +11,13 @@
 #include "frontend/parser/parser.h"
 #include "frontend/parser/parser_internal.h"
 #include "frontend/scanner/file_tree.h"
+#include "frontend/scanner/scanner.h"
 
 namespace trees {
 namespace {
+
+// "The member '%s' of a function's result has not been supported."
+constexpr int kMemberOfCallResult = 125;
 
 ast::NodeId operatorNode(int kind) {
   ast::NodeId node = src::createNodeHere(kind);
@@ -149,7 +153,12 @@ ast::NodeId subscript(ast::NodeId left, ast::NodeId index) {
 
 ast::NodeId memberAccess(ast::NodeId left, names::SymbolEntry* member, int kind) {
   ast::NodeId resolved = checks::resolveMember(left, member);
-  if (resolved == 0) return left;
+  if (resolved == 0) {
+    // A member of a call's result ('mk(3).b', 'next()->key') has no place in
+    // the tree: the access would be lost and the whole result used instead.
+    raiseAtLine(kMemberOfCallResult, member ? member->line : scan::currentLine(), member ? member->name.c_str() : "");
+    return left;
+  }
   ast::NodeId node = src::createNodeHere(kind);
   ast::setNode(node, 1, resolved);
   ast::setNode(node, 2, left);

@@ -1,6 +1,6 @@
 // C whose meaning the trees used to change: a name in parentheses, escapes
 // at the joint of adjacent string literals, the upper-case hexadecimal
-// prefix.
+// prefix, a member of a call's result.
 #include <fstream>
 #include <sstream>
 
@@ -62,6 +62,17 @@ TEST_F(Meaning, JoinedStringsKeepEachPiecesEscapes) {
 TEST_F(Meaning, UpperCaseHexadecimalPrefix) {
   accept("int v = 0X1F;\nint t[0X4];\nint main(void) { return v + 0Xa + (int)sizeof t; }\n");
   EXPECT_NE(tree("int t[0X1f];\n").find("C_array 1=31"), std::string::npos);
+}
+
+// A member of a call's result has no place in the tree; it is refused
+// rather than the whole result being used in its place.
+TEST_F(Meaning, MemberOfACallsResultIsRefused) {
+  const char* declarations =
+      "struct p { int a, b; };\nstruct p mk(int v);\nstruct p *get(void);\nint x;\n";
+  refuse(std::string(declarations) + "int f(void) { x = mk(3).b; return x; }\n",
+         "a.c:line 5:The member 'b' of a function's result has not been supported.");
+  refuse(std::string(declarations) + "int f(void) { return get()->a; }\n",
+         "a.c:line 5:The member 'a' of a function's result has not been supported.");
 }
 
 }  // namespace
