@@ -7,7 +7,7 @@
 extern const msg::MessageRow kTorvinMessages[];
 
 // Number of rows before the end row.
-inline constexpr int kTorvinMessageCount = 79;
+inline constexpr int kTorvinMessageCount = 81;
 
 // The table handed to msg::installMessages at start-up.
 const msg::MessageRow* torvinMessageTable();

@@ -74,6 +74,7 @@ using trees::chainOf;
 %type <node> direct_declarator pointer parameter_type_list
 %type <node> parameter_declaration type_name abstract_declarator
 %type <node> direct_abstract_declarator initializer statement labeled_statement
+%type <node> unlabeled_statement body
 %type <node> statement_list_opt expression_statement if_head else_part
 %type <node> selection_statement iteration_statement expression_opt
 %type <node> jump_statement primary_expression postfix_expression
@@ -88,7 +89,7 @@ using trees::chainOf;
 %type <chain> struct_declarator_list enumerator_list type_qualifier_list
 %type <chain> parameter_list identifier_list initializer_list
 %type <chain> declaration_list statement_list string_literal_list
-%type <chain> argument_expression_list expression
+%type <chain> argument_expression_list expression body_labels
 
 %start translation_unit
 
@@ -369,7 +370,11 @@ initializer_list
 
 statement
   : labeled_statement      { $$ = trees::statement($1); }            /* P122 */
-  | LBRACE
+  | unlabeled_statement    { $$ = $1; }
+  ;
+
+unlabeled_statement
+  : LBRACE
       { trees::blockBegin(); }                                       /* S123 */
     statement_list_opt
       { trees::blockClose(); }                                       /* S124 */
@@ -379,6 +384,21 @@ statement
   | iteration_statement    { $$ = trees::statement($1); }            /* P128 */
   | jump_statement         { $$ = trees::statement($1); }            /* P129 */
   | declaration            { $$ = $1; }                              /* P130 */
+  ;
+
+/* The body of if, else, switch, while, do and for. Labels written in front
+   of it belong to it: they and the statement that follows them become a
+   block of their own, the tree of the same body written in braces. */
+body
+  : unlabeled_statement                { $$ = $1; }
+  | body_labels unlabeled_statement    { $$ = trees::labelledBody($1, $2); }
+  ;
+
+body_labels
+  : labeled_statement
+      { $$ = chainOf(trees::bodyLabel($1)); }
+  | body_labels labeled_statement
+      { $$ = chainAppend($1, trees::bodyLabel($2)); }
   ;
 
 labeled_statement
@@ -417,17 +437,17 @@ if_head
 
 else_part
   : %empty                 { $$ = 0; }                           /* P145 */
-  | ELSE statement         { $$ = trees::elsePart($2); }         /* P146 */
+  | ELSE body              { $$ = trees::elsePart($2); }         /* P146 */
   ;
 
 selection_statement
-  : if_head statement else_part
+  : if_head body else_part
       { $$ = trees::ifStatement($1, $2, $3); }                   /* P147 */
   | SWITCH
       { trees::switchStart(); }                                  /* S148 */
     LPAREN expression RPAREN
       { trees::switchCondition(); }                              /* S149 */
-    statement
+    body
       { $$ = trees::switchStatement($4.first, $7); }             /* P150 */
   ;
 
@@ -436,11 +456,11 @@ iteration_statement
       { trees::whileStart(); }                                   /* S151 */
     LPAREN expression RPAREN
       { trees::whileCondition(); }                               /* S152 */
-    statement
+    body
       { $$ = trees::whileStatement($4.first, $7); }              /* P153 */
   | DO
       { trees::doStart(); }                                      /* S154 */
-    statement WHILE LPAREN expression RPAREN SEMICOLON
+    body WHILE LPAREN expression RPAREN SEMICOLON
       { $$ = trees::doStatement($3, $6.first); }                 /* P155 */
   | FOR LPAREN
       { trees::forStart(); }                                     /* S156 */
@@ -450,7 +470,7 @@ iteration_statement
       { trees::forCondition(); }                                 /* S158 */
     expression_opt RPAREN
       { trees::forStep(); }                                      /* S159 */
-    statement
+    body
       { $$ = trees::forStatement($4, $7, $10, $13); }            /* P160 */
   ;
 

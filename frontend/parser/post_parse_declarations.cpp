@@ -273,6 +273,7 @@ void checkDeclarator(ast::NodeId declarator, int mode) {
   if (mode == kExtern) {
     msg::raiseMessage(60, fileOf(declarator), ast::line(declarator), orEmpty(ast::getText(declarator, 3)));
   }
+  if (mode != kExtern && !isTypedef) fillElidedBraces(declarator);
   Context context;
   context.mode = mode;
   context.role = kInitialiser;

@@ -69,6 +69,10 @@ void checkDeclaration(ast::NodeId declaration, int mode);
 // complete by now; message 117 for an object (not a pointer) whose
 // structure stays unknown. `report` false keeps it quiet.
 void structureInstanceCheck(ast::NodeId declarator, bool report);
+// An initialiser list with braces left out around sub-arrays or
+// structures is rebuilt into the fully braced list C reads it as; message
+// 119 where that cannot be done.
+void fillElidedBraces(ast::NodeId declarator);
 // One initialiser element as the analysis met it.
 struct InitialiserElement {
   ast::NodeId initializer = 0;  // the C_initializer

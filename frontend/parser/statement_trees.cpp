@@ -14,6 +14,9 @@
 namespace trees {
 namespace {
 
+// "label '%s' followed by a declaration cannot be the body of a statement."
+constexpr int kLabelledDeclarationBody = 120;
+
 ast::NodeId createAndPush(int kind) {
   ast::NodeId node = src::createNodeHere(kind);
   parser::pushPending(node);
@@ -92,6 +95,36 @@ ast::NodeId caseLabel(ast::NodeId expression) {
 }
 
 ast::NodeId defaultLabel() { return src::createNodeHere(ast::C_default_statement); }
+
+ast::NodeId bodyLabel(ast::NodeId labelNode) {
+  ast::NodeId node = statement(labelNode);
+  // As between two statements of a list.
+  statementSeparator();
+  return node;
+}
+
+ast::NodeId labelledBody(Chain labels, ast::NodeId labelled) {
+  if (ast::kind(labelled) == ast::C_declaration) {
+    // Braces would give the declaration a scope of its own, which the
+    // parse has not opened: the body is refused rather than let the name
+    // reach the statements that follow.
+    ast::NodeId label = ast::down(labels.last);
+    const char* name = "default";
+    if (ast::kind(label) == ast::C_labeled_statement) {
+      const char* text = ast::getText(ast::down(label), 1);
+      name = text ? text : "";
+    } else if (ast::kind(label) == ast::C_case_statement) {
+      name = "case";
+    }
+    raiseAtLine(kLabelledDeclarationBody, ast::line(labelled), name);
+  }
+  Chain items = chainAppend(labels, labelled);
+  ast::NodeId begin = src::createNodeHere(ast::C_block_begin_statement);
+  makeFirstChild(begin, statementList(items.first));
+  ast::NodeId end = src::createNodeHere(ast::C_block_end_statement);
+  if (begin != 0 && end != 0) ast::appendRight(begin, end);
+  return begin;
+}
 
 void ifStart() {
   ast::NodeId node = createAndPush(ast::C_if_statement);

@@ -4,6 +4,7 @@
 
 #include "common/node_store.h"
 #include "frontend/parser/name_tables.h"
+#include "frontend/parser/tree_chain.h"
 
 namespace trees {
 
@@ -19,6 +20,13 @@ ast::NodeId block(ast::NodeId statementList);
 ast::NodeId label(names::SymbolEntry* entry);
 ast::NodeId caseLabel(ast::NodeId expression);
 ast::NodeId defaultLabel();
+
+// A label written in front of the body of a control statement, as the
+// statement it makes in a statement list.
+ast::NodeId bodyLabel(ast::NodeId label);
+// The body made of labels (the chain of bodyLabel statements) and the
+// statement they label: the block that the same body in braces makes.
+ast::NodeId labelledBody(Chain labels, ast::NodeId statement);
 
 void ifStart();
 ast::NodeId ifHead(ast::NodeId condition);

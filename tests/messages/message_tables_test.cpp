@@ -75,7 +75,7 @@ const msg::MessageRow* row(const msg::MessageRow* table, int id) {
 }
 
 TEST(MessageTables, RowCountsAndUniqueIds) {
-    EXPECT_EQ(kTorvinMessageCount, 79);
+    EXPECT_EQ(kTorvinMessageCount, 81);
     EXPECT_EQ(kMelvatMessageCount, 11);
     for (const TableInfo& t : tables()) {
         SCOPED_TRACE(t.name);

@@ -214,8 +214,11 @@ TEST_F(Translation, GlobalDeclarationsWithDimensionsAndInitialisers) {
   NodeId v = g().get_node(g().next_id(def), cdfg::CfgDeclDef_DECL);
   NodeId list = g().get_node(v, cdfg::CfgDecl_INIT);
   ASSERT_EQ(g().kind(list), cdfg::CFG_MEMBER_LIST);
-  EXPECT_EQ(kinds(g().get_node(list, cdfg::CfgMemberList_MEMBER)),
-            (std::vector<std::string>{"CFG_MEMBER_LIST", "CFG_MEMBER"}));
+  // The 3 starts the second row, as C reads the braces left out: {{1, 2}, {3}}.
+  NodeId rows = g().get_node(list, cdfg::CfgMemberList_MEMBER);
+  EXPECT_EQ(kinds(rows), (std::vector<std::string>{"CFG_MEMBER_LIST", "CFG_MEMBER_LIST"}));
+  EXPECT_EQ(kinds(g().get_node(g().next_id(rows), cdfg::CfgMemberList_MEMBER)),
+            (std::vector<std::string>{"CFG_MEMBER"}));
 
   NodeId q = g().get_node(g().next_id(g().next_id(def)), cdfg::CfgDeclDef_DECL);
   EXPECT_EQ(g().get_int(q, cdfg::CfgDecl_CLASS), 3);
