@@ -12,28 +12,19 @@
 namespace trees {
 namespace {
 
-// Typedef names that name typedef names are followed this far at most.
-constexpr int kTypedefChainLimit = 256;
 // "function '%s' is initialized like a variable.", "'%s' declared as array
 // of functions."
 constexpr int kFunctionInitialised = 59;
 constexpr int kArrayOfFunctions = 118;
 
-// The C_func_declarator a typedef chain from the specifiers' type ends in,
-// or 0 when the type is no function type.
+// The C_func_declarator of the function type the specifiers' typedef name
+// stands for, or 0. An alias of such a name ("typedef op_t op2_t;") was
+// itself written out as a function declarator, so one step suffices.
 ast::NodeId functionTypeOf(ast::NodeId specifiers) {
   ast::NodeId type = ast::getNode(specifiers, 1);
-  for (int depth = 0; depth < kTypedefChainLimit && ast::kind(type) == ast::C_typedef_specifier; ++depth) {
-    ast::NodeId declarator = ast::getNode(type, 2);
-    if (ast::kind(declarator) == ast::C_func_declarator) return declarator;
-    // Only a plain alias ("typedef op_t op2_t;") passes the function type on.
-    if (ast::kind(declarator) != ast::C_declarator || ast::valueKind(declarator, 2) > ast::kValueNone ||
-        ast::valueKind(declarator, 4) > ast::kValueNone || ast::valueKind(declarator, 8) > ast::kValueNone) {
-      return 0;
-    }
-    type = ast::getNode(ast::getNode(declarator, 1), 1);
-  }
-  return 0;
+  if (ast::kind(type) != ast::C_typedef_specifier) return 0;
+  ast::NodeId declarator = ast::getNode(type, 2);
+  return ast::kind(declarator) == ast::C_func_declarator ? declarator : 0;
 }
 
 void copyPosition(ast::NodeId to, ast::NodeId from) {
