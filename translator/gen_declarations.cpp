@@ -97,6 +97,7 @@ ast::NodeId definingDeclarator(ast::NodeId d) {
 void bindRepeatedDeclarators(TranslationContext& ctx) {
   for (ast::NodeId d : ctx.repeatedDeclarators) setTranslation(d, translationOf(definingDeclarator(d)));
   ctx.repeatedDeclarators.clear();
+  ctx.inheritedDirectives.clear();
 }
 
 cdfg::NodeId genFunctionHeader(TranslationContext& ctx, std::int32_t kind, ast::NodeId f, bool structFixup) {
@@ -211,10 +212,20 @@ cdfg::NodeId genParameterList(TranslationContext& ctx, ast::NodeId firstNode) {
 
 cdfg::NodeId genDeclarator(TranslationContext& ctx, ast::NodeId d, int kind) {
   cdfg::Graph& g = ctx.graph;
-  if (ast::kind(d) == C_declarator && definingDeclarator(d) != d) {
+  if (ast::NodeId def = ast::kind(d) == C_declarator ? definingDeclarator(d) : d; def != d) {
     // One variable for all its file-level declarations: the one that
-    // defines it is translated where it stands, the others bind to it.
+    // defines it is translated where it stands, the others bind to it. The
+    // definition takes their directives when it has none of its own.
     ctx.repeatedDeclarators.push_back(d);
+    ast::NodeId directives = ast::getNode(d, 7);
+    if (directives != 0 && ast::getNode(def, 7) == 0) {
+      cdfg::NodeId done = translationOf(def);
+      if (done == 0) {
+        ctx.inheritedDirectives.try_emplace(def, directives);
+      } else if (g.get_node(done, cdfg::CfgDecl_DIRECTIVE) == 0 && ctx.genDirectiveList) {
+        g.set_chain_head(done, cdfg::CfgDecl_DIRECTIVE, ctx.genDirectiveList(ctx, directives));
+      }
+    }
     return 0;
   }
   TypeRecord r;
@@ -321,6 +332,10 @@ cdfg::NodeId genDeclarator(TranslationContext& ctx, ast::NodeId d, int kind) {
   ast::NodeId init = ast::getNode(d, 5);
   setExpression(ctx, decl, cdfg::CfgDecl_INIT, init ? genInitializer(ctx, init) : 0);
   ast::NodeId directives = ast::getNode(d, 7);
+  if (directives == 0 && !ctx.inheritedDirectives.empty()) {
+    if (auto found = ctx.inheritedDirectives.find(d); found != ctx.inheritedDirectives.end())
+      directives = found->second;
+  }
   g.set_chain_head(decl, cdfg::CfgDecl_DIRECTIVE,
                    directives && ctx.genDirectiveList ? ctx.genDirectiveList(ctx, directives) : 0);
   return decl;

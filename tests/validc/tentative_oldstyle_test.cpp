@@ -190,6 +190,27 @@ TEST_F(TentativeOldStyle, StructureVariableUsesTheDefinition) {
   EXPECT_EQ(variable(s), "s 10 k257 =4");
 }
 
+TEST_F(TentativeOldStyle, DirectiveOfARepeatedDeclarationGoesToTheVariable) {
+  const char* const sources[] = {
+      "int acc; // fpfix fixedP S 16:8\nint f(void) { return acc; }\nint acc = 3;\n",
+      "int acc = 3;\nint acc; // fpfix fixedP S 16:8\nint f(void) { return acc; }\n",
+      // The definition's own directive wins.
+      "int acc; // fpfix fixedP S 8:4\nint acc = 3; // fpfix fixedP S 16:8\nint f(void) { return acc; }\n",
+  };
+  for (const char* source : sources) {
+    SCOPED_TRACE(source);
+    translate(source);
+    if (HasFatalFailure()) return;
+    std::vector<std::string> found;
+    graph_->for_each_node([&](const cdfg::NodeView& v) {
+      if (v.kind != cdfg::CFG_DECLARE || text(v.id, cdfg::CfgDecl_NAME) != "acc") return;
+      NodeId directive = g().get_node(v.id, cdfg::CfgDecl_DIRECTIVE);
+      found.push_back(variable(v.id) + " " + (directive ? text(directive, cdfg::DfgDirective_STR) : "-"));
+    });
+    EXPECT_EQ(found, std::vector<std::string>{"acc 4 k257 =3 fixedP S 16:8"});
+  }
+}
+
 TEST_F(TentativeOldStyle, TwoInitialisersAreARedefinition) {
   refuse("int x = 1;\nint x = 2;\n", "a.c:line 2:x is already defined as a variable.");
   refuse("int a[2];\nint a[3];\n", "a.c:line 2:a is already defined as a variable.");
