@@ -1,5 +1,7 @@
 // Declarations, declarators, parameters, initialisers and function headers.
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "translator/gen_internal.h"
 
@@ -25,6 +27,53 @@ int ownPointers(ast::NodeId n) {
   return p > 0 ? p : 0;
 }
 
+// Whether every declarator of a declaration's child repeats the declaration
+// of a variable defined by another declarator.
+bool onlyRepeatedDeclarators(ast::NodeId c) {
+  ast::NodeId first = ast::kind(c) == C_declarator_list ? ast::down(c) : c;
+  if (first == 0) return false;
+  for (ast::NodeId d = first; d != 0; d = ast::right(d)) {
+    if (ast::kind(d) != C_declarator || definingDeclarator(d) == d) return false;
+    if (ast::kind(c) != C_declarator_list) break;
+  }
+  return true;
+}
+
+// A parameter known by its name only (an identifier list, or the ellipsis).
+cdfg::NodeId genListedParameter(TranslationContext& ctx, ast::NodeId identifier) {
+  cdfg::NodeId decl = createAt(ctx, cdfg::CFG_DECLARE, identifier);
+  if (decl == 0) return 0;
+  ctx.graph.set_int(decl, cdfg::CfgDecl_KIND, 256);
+  ctx.graph.set_string(decl, cdfg::CfgDecl_NAME, ast::getText(identifier, 1));
+  setTranslation(identifier, decl);
+  return decl;
+}
+
+// The parameters of an old-style definition: in the order of its identifier
+// list, each with the type its declaration gives it, as the parameters of a
+// prototype are.
+cdfg::NodeId genOldStyleParameters(TranslationContext& ctx, ast::NodeId firstIdentifier,
+                                   ast::NodeId firstDeclaration) {
+  std::unordered_map<std::string_view, ast::NodeId> declared;
+  for (ast::NodeId n = firstDeclaration; n != 0; n = ast::right(n)) {
+    if (ast::kind(n) != C_declaration || ast::kind(ast::down(n)) != C_declarator_list) continue;
+    for (ast::NodeId d = ast::down(ast::down(n)); d != 0; d = ast::right(d)) {
+      const char* name = ast::getText(d, 3);
+      if (ast::kind(d) == C_declarator && name != nullptr) declared.try_emplace(name, d);
+    }
+  }
+  cdfg::ChainBuilder chain(ctx.graph);
+  for (ast::NodeId i = firstIdentifier; i != 0; i = ast::right(i)) {
+    const char* name = ast::getText(i, 1);
+    auto found = name != nullptr ? declared.find(name) : declared.end();
+    if (found != declared.end())
+      chain.append(genDeclarator(ctx, found->second, 256));
+    else
+      chain.append(genListedParameter(ctx, i));
+  }
+  return chain.head();
+}
+
 // A prototype under the prototype-conversion flag.
 cdfg::NodeId genPrototype(TranslationContext& ctx, ast::NodeId f) {
   if (!ctx.prototypeConversionFlag) return 0;
@@ -32,6 +81,24 @@ cdfg::NodeId genPrototype(TranslationContext& ctx, ast::NodeId f) {
 }
 
 }  // namespace
+
+ast::NodeId definingDeclarator(ast::NodeId d) {
+  // A repeated declaration links to the declarator that defines the
+  // variable, which may in turn have been superseded by a later definition;
+  // the bound keeps a damaged file from looping.
+  for (int hops = 0; hops < 16; ++hops) {
+    ast::NodeId next = ast::link(d);
+    if (next == 0 || next == d || ast::kind(next) != C_declarator) break;
+    d = next;
+  }
+  return d;
+}
+
+void bindRepeatedDeclarators(TranslationContext& ctx) {
+  for (ast::NodeId d : ctx.repeatedDeclarators) setTranslation(d, translationOf(definingDeclarator(d)));
+  ctx.repeatedDeclarators.clear();
+  ctx.inheritedDirectives.clear();
+}
 
 cdfg::NodeId genFunctionHeader(TranslationContext& ctx, std::int32_t kind, ast::NodeId f, bool structFixup) {
   cdfg::NodeId fn = createAt(ctx, kind, f);
@@ -57,7 +124,11 @@ cdfg::NodeId genFunctionDefinition(TranslationContext& ctx, ast::NodeId definiti
   if (fn == 0) return 0;
   ast::NodeId body = ast::right(f);
   if (ast::kind(body) == C_parameter_declaration) {
-    ctx.graph.set_chain_head(fn, cdfg::CfgFunc_ARGLIST, genDeclaratorList(ctx, ast::down(body)));
+    ast::NodeId identifiers = ast::getNode(f, 4);
+    cdfg::NodeId arguments = ast::kind(identifiers) == C_identifier_list
+                                 ? genOldStyleParameters(ctx, ast::down(identifiers), ast::down(body))
+                                 : genDeclaratorList(ctx, ast::down(body));
+    ctx.graph.set_chain_head(fn, cdfg::CfgFunc_ARGLIST, arguments);
     body = ast::right(body);
   }
   if (ast::NodeId directives = ast::getNode(f, 5); directives != 0 && ctx.genDirectiveList)
@@ -131,12 +202,7 @@ cdfg::NodeId genParameterList(TranslationContext& ctx, ast::NodeId firstNode) {
         printDebug("CHECK3 NODE:%s\n", ast::kindName(c));
       }
     } else if (k == C_identifier) {
-      cdfg::NodeId decl = createAt(ctx, cdfg::CFG_DECLARE, n);
-      if (decl == 0) continue;
-      ctx.graph.set_int(decl, cdfg::CfgDecl_KIND, 256);
-      ctx.graph.set_string(decl, cdfg::CfgDecl_NAME, ast::getText(n, 1));
-      setTranslation(n, decl);
-      chain.append(decl);
+      chain.append(genListedParameter(ctx, n));
     } else {
       chain.append(genParameterList(ctx, ast::down(n)));
     }
@@ -146,6 +212,22 @@ cdfg::NodeId genParameterList(TranslationContext& ctx, ast::NodeId firstNode) {
 
 cdfg::NodeId genDeclarator(TranslationContext& ctx, ast::NodeId d, int kind) {
   cdfg::Graph& g = ctx.graph;
+  if (ast::NodeId def = ast::kind(d) == C_declarator ? definingDeclarator(d) : d; def != d) {
+    // One variable for all its file-level declarations: the one that
+    // defines it is translated where it stands, the others bind to it. The
+    // definition takes their directives when it has none of its own.
+    ctx.repeatedDeclarators.push_back(d);
+    ast::NodeId directives = ast::getNode(d, 7);
+    if (directives != 0 && ast::getNode(def, 7) == 0) {
+      cdfg::NodeId done = translationOf(def);
+      if (done == 0) {
+        ctx.inheritedDirectives.try_emplace(def, directives);
+      } else if (g.get_node(done, cdfg::CfgDecl_DIRECTIVE) == 0 && ctx.genDirectiveList) {
+        g.set_chain_head(done, cdfg::CfgDecl_DIRECTIVE, ctx.genDirectiveList(ctx, directives));
+      }
+    }
+    return 0;
+  }
   TypeRecord r;
   fillTypeRecord(ctx, ast::getNode(d, 1), r);
   int p = r.pointerCount + ownPointers(d);
@@ -250,6 +332,10 @@ cdfg::NodeId genDeclarator(TranslationContext& ctx, ast::NodeId d, int kind) {
   ast::NodeId init = ast::getNode(d, 5);
   setExpression(ctx, decl, cdfg::CfgDecl_INIT, init ? genInitializer(ctx, init) : 0);
   ast::NodeId directives = ast::getNode(d, 7);
+  if (directives == 0 && !ctx.inheritedDirectives.empty()) {
+    if (auto found = ctx.inheritedDirectives.find(d); found != ctx.inheritedDirectives.end())
+      directives = found->second;
+  }
   g.set_chain_head(decl, cdfg::CfgDecl_DIRECTIVE,
                    directives && ctx.genDirectiveList ? ctx.genDirectiveList(ctx, directives) : 0);
   return decl;
@@ -346,6 +432,13 @@ cdfg::NodeId genDeclaration(TranslationContext& ctx, ast::NodeId c, bool wrap) {
       }
     } else if (wk == C_struct_or_union_specifier) {
       StructDefinition def = findOrCreateStructDef(ctx, r.typeNode);
+      if (onlyRepeatedDeclarators(c)) {
+        for (ast::NodeId x = d; x != 0; x = ast::right(x)) {
+          genDeclarator(ctx, x, 257);
+          if (ast::kind(c) != C_declarator_list) break;
+        }
+        return def.created;
+      }
       cdfg::NodeId wrapper = createAt(ctx, cdfg::CFG_DECLARE_DEF, d);
       if (wrapper == 0) return def.created;
       cdfg::ChainBuilder chain(g);
@@ -379,6 +472,7 @@ cdfg::NodeId genDeclaration(TranslationContext& ctx, ast::NodeId c, bool wrap) {
   }
 
   cdfg::NodeId list = genDeclaratorList(ctx, c);
+  if (list == 0 && onlyRepeatedDeclarators(c)) return 0;
   if (!wrap) return list;
   cdfg::NodeId wrapper = createAt(ctx, cdfg::CFG_DECLARE_DEF, c);
   if (wrapper == 0) return list;

@@ -33,6 +33,11 @@ cdfg::NodeId genDeclaration(TranslationContext& ctx, ast::NodeId child, bool wra
 cdfg::NodeId genDeclaratorList(TranslationContext& ctx, ast::NodeId first);
 cdfg::NodeId genDeclarator(TranslationContext& ctx, ast::NodeId declarator, int kind);
 cdfg::NodeId genParameterList(TranslationContext& ctx, ast::NodeId first);
+// The declarator that defines the variable a file-level declarator declares
+// (itself unless it repeats a declaration made by another declarator), and
+// the binding of the repeated ones to it once everything is translated.
+ast::NodeId definingDeclarator(ast::NodeId declarator);
+void bindRepeatedDeclarators(TranslationContext& ctx);
 cdfg::NodeId genStruct(TranslationContext& ctx, ast::NodeId structOrUnion, ast::NodeId ownerSpecifier);
 cdfg::NodeId genEnumeratorList(TranslationContext& ctx, ast::NodeId enumSpecifier);
 cdfg::NodeId genEnumerator(TranslationContext& ctx, ast::NodeId enumerator);

@@ -174,6 +174,7 @@ cdfg::NodeId translate(TranslationContext& ctx, ast::NodeId astRoot) {
     }
   }
 
+  bindRepeatedDeclarators(ctx);
   for (auto it = ctx.fixups.rbegin(); it != ctx.fixups.rend(); ++it) {
     cdfg::NodeId value = translationOf(it->astNode);
     if (value == 0 && ast::kind(it->astNode) == C_struct_or_union_specifier) {

@@ -67,6 +67,13 @@ struct TranslationContext {
   std::vector<std::string> userIncludes;
 
   std::vector<FixupEntry> fixups;
+  // File-level declarators that repeat the declaration of a variable whose
+  // definition is another declarator: they make no node of their own and
+  // take the definition's translation at the end.
+  std::vector<ast::NodeId> repeatedDeclarators;
+  // Directive lists of such declarators, by the defining declarator that
+  // has none of its own and is not translated yet.
+  std::unordered_map<ast::NodeId, ast::NodeId> inheritedDirectives;
   std::vector<StructMemberEntry> structMembers;
   // Late-binding lists (filled by the statement and expression translators).
   std::vector<ast::NodeId> callList;

@@ -110,10 +110,22 @@ bool specifiersCompatible(ast::NodeId a, ast::NodeId b) {
   return true;
 }
 
+// Whether the declarator's outermost dimension is written without a size
+// and no initialiser gives it one: an incomplete array type.
+bool incompleteArray(ast::NodeId d) {
+  ast::NodeId first = ast::getNode(d, 4);
+  return first != 0 && ast::down(first) == 0 && ast::getNode(d, 5) == 0;
+}
+
 bool declaratorsCompatible(ast::NodeId a, ast::NodeId b) {
   if (integerSlot(a, 2) != integerSlot(b, 2)) return false;
   ast::NodeId da = ast::getNode(a, 4);
   ast::NodeId db = ast::getNode(b, 4);
+  // An incomplete array type is completed by any size of the other one.
+  if (da && db && (incompleteArray(a) || incompleteArray(b))) {
+    da = ast::right(da);
+    db = ast::right(db);
+  }
   while (da && db) {
     ast::NodeId ea = ast::down(da);
     ast::NodeId eb = ast::down(db);
@@ -124,6 +136,25 @@ bool declaratorsCompatible(ast::NodeId a, ast::NodeId b) {
   }
   if (da || db) return false;
   return specifiersCompatible(ast::getNode(a, 1), ast::getNode(b, 1));
+}
+
+// A compatible repeated file-level declaration declares the same object as
+// the earlier one. The declarator that defines it (the one with the
+// initialiser, or the one that completes an incomplete array type) stays
+// the object's declaration node; the other one refers to it through its
+// link, so that the translator makes one variable of the two. Uses made
+// before a later definition refer to the earlier declarator, whose link
+// leads on to the definition.
+void repeatFileLevelDeclaration(names::SymbolEntry* entry, ast::NodeId newNode, ast::NodeId olderNode) {
+  const bool defines = (ast::getNode(newNode, 5) && !ast::getNode(olderNode, 5)) ||
+                       (incompleteArray(olderNode) && !incompleteArray(newNode));
+  if (defines) {
+    ast::setLink(olderNode, newNode);
+    names::setDeclarationNode(entry, newNode);
+  } else {
+    ast::setLink(newNode, olderNode);
+    names::setDeclarationNode(entry, olderNode);
+  }
 }
 
 // ---- function declaration records ----
@@ -260,9 +291,9 @@ void declareObjects(ast::NodeId specifiers, ast::NodeId declaratorChain) {
                      integerSlot(olderSpecifiers, 3) != ast::C_class_extern_specifier) {
             ast::NodeId newNode = entry->declarationNode() ? entry->declarationNode() : d;
             if (entry->scopeLevel == 0 && older->scopeLevel == 0 &&
-                declaratorsCompatible(newNode, olderNode)) {
-              // A repeated file-level declaration refers to the first one.
-              names::setDeclarationNode(entry, olderNode);
+                declaratorsCompatible(newNode, olderNode) &&
+                !(ast::getNode(newNode, 5) && ast::getNode(olderNode, 5))) {
+              repeatFileLevelDeclaration(entry, newNode, olderNode);
             } else {
               msg::raiseMessage(40, fileName(), entry->line, name);
             }
