@@ -114,22 +114,25 @@ namespace {
 // 'enum tag' used as a type stands for the integer type C gives the
 // enumeration: unsigned int when no enumerator is negative, int otherwise
 // (and int for a tag without a known enumeration). The int specifier made
-// for it remembers the tag until the specifiers are normalised.
-struct EnumReference {
-  names::SymbolEntry* tag = nullptr;
-};
-std::unordered_map<ast::NodeId, EnumReference> enumReferences;
+// for it remembers the tag's identifier until the specifiers are
+// normalised.
+std::unordered_map<ast::NodeId, names::SymbolEntry*> enumReferences;
+// The answer for each enumeration specifier met as a type in this file: its
+// enumerators are numbered once, however often it is used.
+std::unordered_map<ast::NodeId, bool> unsignedEnumerations;
 
 bool enumerationIsUnsigned(const char* tagName) {
   names::TypeNameEntry* tag = names::findTag(tagName);
   if (tag == nullptr || tag->code != names::kEnumTag) return false;
   ast::NodeId specifier = tag->declarationNode;
   if (ast::kind(specifier) != ast::C_enum_specifier) return false;
+  auto [known, added] = unsignedEnumerations.try_emplace(specifier, true);
+  if (!added) return known->second;
   checks::numberEnumerators(specifier);
   for (ast::NodeId e = ast::down(ast::down(specifier)); e != 0; e = ast::right(e)) {
-    if (ast::kind(e) == ast::C_enumerator && ast::getInteger(e, 3) < 0) return false;
+    if (ast::kind(e) == ast::C_enumerator && ast::getInteger(e, 3) < 0) known->second = false;
   }
-  return true;
+  return known->second;
 }
 
 // A plain variable: a name without pointer, dimensions, initializer,
@@ -146,14 +149,14 @@ bool isPlainVariable(ast::NodeId d) {
 
 ast::NodeId enumReference(names::SymbolEntry* tag) {
   ast::NodeId node = src::createNodeHere(ast::C_int_specifier);
-  if (node != 0) enumReferences[node] = {tag};
+  if (node != 0) enumReferences[node] = tag;
   return node;
 }
 
 bool takeEnumReference(ast::NodeId intSpecifier, bool& isUnsigned) {
   auto found = enumReferences.find(intSpecifier);
   if (found == enumReferences.end()) return false;
-  names::SymbolEntry* tag = found->second.tag;
+  names::SymbolEntry* tag = found->second;
   enumReferences.erase(found);
   // The enumerators are numbered only now, when the reference stands for a
   // type: the list form ('enum tag a, b;') leaves the enumeration as it is.
@@ -161,7 +164,10 @@ bool takeEnumReference(ast::NodeId intSpecifier, bool& isUnsigned) {
   return true;
 }
 
-void forgetEnumReferences() { std::unordered_map<ast::NodeId, EnumReference>().swap(enumReferences); }
+void forgetEnumReferences() {
+  std::unordered_map<ast::NodeId, names::SymbolEntry*>().swap(enumReferences);
+  std::unordered_map<ast::NodeId, bool>().swap(unsignedEnumerations);
+}
 
 ast::NodeId enumVariableDeclaration(ast::NodeId specifiers, ast::NodeId declarators) {
   ast::NodeId reference = 0;
@@ -188,7 +194,7 @@ ast::NodeId enumVariableDeclaration(ast::NodeId specifiers, ast::NodeId declarat
     ast::deleteNode(d);
     d = next;
   }
-  names::SymbolEntry* tag = enumReferences[reference].tag;
+  names::SymbolEntry* tag = enumReferences[reference];
   enumReferences.erase(reference);
   detachChild(specifiers, reference);
   ast::deleteNode(reference);
@@ -196,11 +202,7 @@ ast::NodeId enumVariableDeclaration(ast::NodeId specifiers, ast::NodeId declarat
   for (ast::NodeId s = enumVariables(tag, variables); s != 0; s = ast::right(s)) made.push_back(s);
   for (auto it = made.rbegin(); it != made.rend(); ++it) {
     unlinkSiblings(*it);
-    if (ast::down(specifiers) == 0) {
-      makeFirstChild(specifiers, *it);
-    } else {
-      prependSpecifier(*it, specifiers);
-    }
+    prependSpecifier(*it, specifiers);
   }
   return declarationWithoutDeclarators(specifiers);
 }

@@ -272,9 +272,7 @@ ast::NodeId parenthesisedDirectDeclarator(ast::NodeId inner) {
     ast::NodeId identifier = src::createNodeHere(ast::C_identifier);
     for (ast::NodeId node : {direct, identifier}) {
       ast::setUserPointer(node, entry);
-      ast::setLine(node, ast::line(inner));
-      ast::setColumn(node, ast::column(inner));
-      ast::setFileText(node, ast::fileTextId(inner));
+      copyPosition(node, inner);
     }
     if (entry != nullptr) entry->identifierNode = identifier;
     ast::setText(identifier, 1, ast::getText(inner, 3));

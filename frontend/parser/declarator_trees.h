@@ -75,7 +75,8 @@ ast::NodeId enumReference(names::SymbolEntry* tag);
 // True when `intSpecifier` was made by enumReference; `isUnsigned` then
 // tells whether the enumeration's type is unsigned int. Forgets the node.
 bool takeEnumReference(ast::NodeId intSpecifier, bool& isUnsigned);
-// Forgets every enumeration reference not normalised (after a file).
+// After a file: forgets the enumeration references not normalised and the
+// signedness found for each enumeration.
 void forgetEnumReferences();
 // A declaration of plain variables of 'enum tag' ("enum tag a, b;", any
 // storage class or qualifier) keeps the enumeration-variable form; the

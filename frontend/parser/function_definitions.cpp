@@ -31,10 +31,7 @@ void openDefinition(ast::NodeId declarator) {
 // the name it stands for and is not offered to the directive attachment.
 ast::NodeId impliedNode(int kind, ast::NodeId at) {
   ast::NodeId node = ast::createNode(kind);
-  if (node == 0) return 0;
-  ast::setFileText(node, ast::fileTextId(at));
-  ast::setLine(node, ast::line(at));
-  ast::setColumn(node, ast::column(at));
+  if (node != 0) copyPosition(node, at);
   return node;
 }
 
@@ -138,9 +135,7 @@ void oldStyleHeader(ast::NodeId specifiers, ast::NodeId declarator, ast::NodeId 
     attachSpecifiers(specifiers, declarator);
   }
   checks::checkOldStyleParameters(declarator, ast::getNode(declarator, 4), declarations);
-  ast::NodeId parameters = src::createNodeHere(ast::C_parameter_declaration);
-  makeFirstChild(parameters, completeOldStyleDeclarations(declarator, declarations));
-  if (declarator != 0 && parameters != 0) ast::appendRight(declarator, parameters);
+  appendParameterDeclarations(declarator, completeOldStyleDeclarations(declarator, declarations));
   openDefinition(declarator);
 }
 

@@ -27,12 +27,6 @@ ast::NodeId functionTypeOf(ast::NodeId specifiers) {
   return ast::kind(declarator) == ast::C_func_declarator ? declarator : 0;
 }
 
-void copyPosition(ast::NodeId to, ast::NodeId from) {
-  ast::setLine(to, ast::line(from));
-  ast::setColumn(to, ast::column(from));
-  ast::setFileText(to, ast::fileTextId(from));
-}
-
 bool hasSlot(ast::NodeId node, int slot) { return ast::valueKind(node, slot) > ast::kValueNone; }
 
 // The specifiers of the written-out declaration: the return type of the

@@ -26,6 +26,10 @@ void unlinkSiblings(ast::NodeId node);
 // Takes `child` out of the children of `parent` (its links are cleared).
 void detachChild(ast::NodeId parent, ast::NodeId child);
 
+// Gives `to` the file, line and column of `from`: a node the builders make
+// on their own account stands where the code it stands for was written.
+void copyPosition(ast::NodeId to, ast::NodeId from);
+
 // Messages raised while building trees carry the current file's name.
 void raiseAtLine(int message, int line, const char* text);
 

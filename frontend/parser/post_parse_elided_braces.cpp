@@ -10,6 +10,7 @@
 
 #include "common/messages.h"
 #include "frontend/parser/name_tables.h"
+#include "frontend/parser/parser_internal.h"
 #include "frontend/parser/post_parse_internal.h"
 
 namespace checks::pass {
@@ -271,9 +272,7 @@ class Filler {
       if (rebuild_) {
         ast::NodeId list = ast::createNode(ast::C_initializer_list);
         ast::NodeId first = items[start];
-        ast::setLine(list, ast::line(first));
-        ast::setColumn(list, ast::column(first));
-        ast::setFileText(list, ast::fileTextId(first));
+        trees::copyPosition(list, first);
         relink(list, inner);
         children.push_back(list);
       }

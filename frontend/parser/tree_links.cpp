@@ -25,7 +25,6 @@ void unlinkSiblings(ast::NodeId node) {
   ast::setRight(node, 0);
 }
 
-// Takes `child` out of the children of `parent`.
 void detachChild(ast::NodeId parent, ast::NodeId child) {
   ast::NodeId before = ast::left(child);
   ast::NodeId after = ast::right(child);
@@ -38,6 +37,12 @@ void detachChild(ast::NodeId parent, ast::NodeId child) {
   if (after != 0) ast::setLeft(after, before);
   unlinkSiblings(child);
   ast::setUp(child, 0);
+}
+
+void copyPosition(ast::NodeId to, ast::NodeId from) {
+  ast::setLine(to, ast::line(from));
+  ast::setColumn(to, ast::column(from));
+  ast::setFileText(to, ast::fileTextId(from));
 }
 
 void raiseAtLine(int message, int line, const char* text) {
