@@ -3,9 +3,7 @@
 // control statement. Each is lowered into its braced twin, so the tree and
 // the graph must be exactly the twin's (positions aside), and the graph
 // fragment that carries the meaning is shown as text.
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "cdfg/cdfg.h"
 #include "cdfg/cdfg_file.h"
@@ -19,17 +17,10 @@ class ElisionLabels : public ValidC {
   // Both programs accept the source; melvat again with -dcdfg. Returns the
   // dump without its position lines and keeps the graph for outline().
   std::string graphOf(const std::string& source) {
-    accept(source);
-    melvat_test::Outcome m = melvat({"-notitle", "-dcdfg"});
-    EXPECT_EQ(m.status, 0) << m.output;
+    std::string text = acceptedDump(source, true);
     cdfg::ReadError error;
     graph_ = cdfg::read_file(path("torvin.cdfg"), &error);
     EXPECT_NE(graph_, nullptr) << cdfg::describe(error);
-    std::ifstream in(path("cdfg.txt"));
-    std::string text, line;
-    while (std::getline(in, line)) {
-      if (line.rfind("FileInfo.", 0) != 0) text += line + "\n";
-    }
     return text;
   }
 

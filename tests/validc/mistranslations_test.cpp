@@ -1,9 +1,6 @@
 // C whose meaning the trees used to change: a name in parentheses, escapes
 // at the joint of adjacent string literals, the upper-case hexadecimal
 // prefix, a member of a call's result.
-#include <fstream>
-#include <sstream>
-
 #include "tests/validc/validc_fixture.h"
 
 namespace validc {
@@ -11,19 +8,7 @@ namespace {
 
 class Meaning : public ValidC {
  protected:
-  // The CDFG dump of the source without node ids and positions.
-  std::string graph(const std::string& source) {
-    accept(source);
-    melvat_test::Outcome m = melvat({"-notitle", "-dcdfg"});
-    EXPECT_EQ(m.status, 0) << m.output;
-    std::ifstream in(path("cdfg.txt"));
-    std::stringstream kept;
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("NodeId", 0) == 0 || line.rfind("FileInfo", 0) == 0) continue;
-      kept << line << "\n";
-    }
-    return kept.str();
-  }
+  std::string graph(const std::string& source) { return acceptedDump(source, false); }
 };
 
 // A name alone in parentheses declares what the bare name declares: the

@@ -3,12 +3,14 @@
 // `accept(source)` is the check of every "valid C" table: torvin and melvat
 // both end with status 0 and print no error or warning line. `refuse`
 // expects torvin to fail with a message text. `tree(source)` prints the
-// items of the analysed file (operands expanded, no ids, lines or columns),
-// so that two spellings of one declaration can be compared.
+// items of the analysed file (operands expanded, no ids, lines or columns)
+// and `acceptedDump(source)` its CDFG dump without positions, so that two
+// spellings of one construct can be compared.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,22 @@ class ValidC : public melvat_test::ScratchDir {
     melvat_test::Outcome t = torvinOn(source);
     EXPECT_NE(t.status, 0) << source << "\n" << t.output;
     EXPECT_NE(t.output.find(message), std::string::npos) << source << "\n" << t.output;
+  }
+
+  // Both programs accept the source and melvat writes the dump again
+  // (-dcdfg); the dump without its position lines, and without its node ids
+  // unless `withIds` (two spellings of one construct may number alike).
+  std::string acceptedDump(const std::string& source, bool withIds) {
+    accept(source);
+    melvat_test::Outcome m = melvat({"-notitle", "-dcdfg"});
+    EXPECT_EQ(m.status, 0) << m.output;
+    std::ifstream in(path("cdfg.txt"));
+    std::string text;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("FileInfo.", 0) == 0 || (!withIds && line.rfind("NodeId", 0) == 0)) continue;
+      text += line + "\n";
+    }
+    return text;
   }
 
   // The printed items of a.c after torvin accepted it.
