@@ -72,6 +72,42 @@ void genDesignatorPath(TranslationContext& ctx, ast::NodeId designator, CallPath
   }
 }
 
+// How many pointers lead from a declared name to its function: those in
+// the parentheses of `int (**fpp)(int)`; one for any other name (a
+// function, or a function pointer declared through a typedef).
+int functionPointerLevels(ast::NodeId declarator) {
+  if (ast::kind(declarator) != C_declarator || ast::getInteger(declarator, 8) != 1) return 1;
+  ast::NodeId inner = ast::down(declarator);
+  if (ast::kind(inner) != C_declarator && ast::kind(inner) != C_func_declarator) return 1;
+  int own = ast::getInteger(inner, 2);
+  return own > 0 ? own : 1;
+}
+
+// Whether a call's designator is a name or a member path, alone or under
+// '*' and parentheses only (`f`, `(*fp)`, `(f)`, `(*o.fn)`): such a call is
+// the call of the name or member.
+bool isPlainName(ast::NodeId primary) {
+  ast::NodeId base = primary;
+  for (std::uint32_t steps = ast::nodeCount(); base != 0 && steps > 0; --steps) {
+    int k = ast::kind(base);
+    if (k == C_unary_mul_operator || (k == C_postfix_expression && ast::down(base) == 0))
+      base = ast::getNode(base, 1);
+    else
+      break;
+  }
+  if (base != primary && ast::kind(base) == C_postfix_expression) base = ast::getNode(base, 1);
+  int k = ast::kind(base);
+  return k == C_declarator || k == C_identifier;
+}
+
+// The member declarator of the last member access of a designator, or 0.
+ast::NodeId lastMemberDeclarator(ast::NodeId designator) {
+  ast::NodeId member = 0;
+  for (ast::NodeId c = ast::down(designator); c != 0; c = ast::right(c))
+    if (ast::kind(c) == C_dot || ast::kind(c) == C_arrow) member = ast::getNode(c, 1);
+  return member;
+}
+
 cdfg::NodeId genArgumentChain(TranslationContext& ctx, ast::NodeId list, cdfg::ChainBuilder& chain) {
   cdfg::Graph& g = ctx.graph;
   for (ast::NodeId c = ast::down(list); c != 0; c = ast::right(c)) {
@@ -101,9 +137,7 @@ cdfg::NodeId genFunctionCall(TranslationContext& ctx, ast::NodeId n, int derefCo
   if (call == 0) return 0;
   ast::NodeId designator = ast::down(n);
   ast::NodeId primary = ast::kind(designator) == C_postfix_expression ? ast::getNode(designator, 1) : designator;
-  int pk = ast::kind(primary);
-  if (pk != C_declarator && pk != C_identifier)
-    g.set_chain_head(call, cdfg::DfgFuncCall_SPEC, createAt(ctx, cdfg::DFG_SPEC, n));
+  if (!isPlainName(primary)) g.set_chain_head(call, cdfg::DfgFuncCall_SPEC, createAt(ctx, cdfg::DFG_SPEC, n));
 
   // Name and indirections: through '*' and parenthesised designators down to
   // the name; the first nested designator with member accesses or subscripts
@@ -136,12 +170,12 @@ cdfg::NodeId genFunctionCall(TranslationContext& ctx, ast::NodeId n, int derefCo
   if (ast::kind(designator) == C_postfix_expression) genDesignatorPath(ctx, designator, path);
   flushSubscripts(g, path);
 
-  if (pointers > 0) {
-    if (path.lastMember != 0)
-      g.set_int(path.lastMember, cdfg::DfgPort_POINTERCNT, pointers);
-    else
-      g.set_int(call, cdfg::DfgFuncCall_POINCNT, pointers);
-  }
+  // A '*' in front of a function designator gives the function again: in C
+  // `(*fp)(3)` is the call `fp(3)`, so it leaves no count (DfgFuncCall_POINCNT
+  // is the dereference of the call's result). A '*' that reads a pointer to
+  // a function pointer (`(*fpp)(3)`) would need a count of its own.
+  ast::NodeId named = nested != 0 ? lastMemberDeclarator(nested) : cur;
+  if (pointers > 0 && functionPointerLevels(named) > 1) raiseAtAst(kCallThroughFunctionPointerPointer, n);
 
   ast::NodeId directives = ast::getNode(n, 1);
   g.set_chain_head(call, cdfg::DfgFuncCall_DIRECTIVE,

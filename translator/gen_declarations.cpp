@@ -233,13 +233,23 @@ cdfg::NodeId genDeclarator(TranslationContext& ctx, ast::NodeId d, int kind) {
   int p = r.pointerCount + ownPointers(d);
 
   cdfg::NodeId decl = 0;
+  // A parenthesised declarator (`int (*pa)[3]`, `int (*fp[4])(int)`): the
+  // DFG_SPEC is the type outside the parentheses (its pointers and its
+  // dimensions), the declaration keeps the pointers and dimensions written
+  // inside them, so `int (*pa)[3]` stays apart from `int *pa[3]`.
+  cdfg::NodeId outerType = 0;
+  int declPointers = p;
   if (ast::NodeId inner = ast::down(d); inner != 0 && isDeclarator(inner)) {
-    cdfg::NodeId pointerNode = createAt(ctx, cdfg::DFG_SPEC, d);
-    g.set_int(pointerNode, cdfg::DfgSpec_POINTERCNT, p);
+    // A second level (`int (*(*x)[3])[4]`) would need a type outside the
+    // outer type.
+    if (ast::NodeId deeper = ast::down(inner); deeper != 0 && isDeclarator(deeper))
+      raiseAtAst(kNestedParenthesisedDeclarator, d);
+    outerType = createAt(ctx, cdfg::DFG_SPEC, d);
+    g.set_int(outerType, cdfg::DfgSpec_POINTERCNT, p);
     decl = genDeclarator(ctx, inner, kind);
     if (decl == 0) return 0;
-    g.set_node(decl, cdfg::CfgDecl_SPEC, pointerNode);
-    g.set_int(decl, cdfg::CfgDecl_POINTERCNT, p);
+    g.set_node(decl, cdfg::CfgDecl_SPEC, outerType);
+    declPointers = ownPointers(inner);
     setTranslation(d, decl);
   } else {
     decl = createAt(ctx, cdfg::CFG_DECLARE, d);
@@ -250,7 +260,7 @@ cdfg::NodeId genDeclarator(TranslationContext& ctx, ast::NodeId d, int kind) {
 
   g.set_int(decl, cdfg::CfgDecl_KIND, kind);
   g.set_int(decl, cdfg::CfgDecl_STATE, 0);
-  setRecordFields(ctx, decl, r, p);
+  setRecordFields(ctx, decl, r, declPointers);
 
   // Type references.
   if (ast::kind(r.typeNode) == C_typedef_specifier) {
@@ -312,19 +322,23 @@ cdfg::NodeId genDeclarator(TranslationContext& ctx, ast::NodeId d, int kind) {
       g.set_chain_head(decl, cdfg::CfgDecl_ARGLIST, genParameterList(ctx, params));
   }
 
-  // Dimensions: the declarator's own, with those of a typedef put in front.
+  // Dimensions: the declarator's own, with those of a typedef put in front;
+  // outside parentheses they belong to the outer type.
+  cdfg::NodeId dimOwner = outerType != 0 ? outerType : decl;
+  cdfg::AttrId dimCount = outerType != 0 ? cdfg::DfgSpec_DIMCNT : cdfg::CfgDecl_DIMCNT;
+  cdfg::AttrId dimNode = outerType != 0 ? cdfg::DfgSpec_DIMNODE : cdfg::CfgDecl_DIMNODE;
   DimensionChain dims = genDimensions(ctx, ast::getNode(d, 4));
-  if (dims.count > 0 && g.get_int(decl, cdfg::CfgDecl_DIMCNT) <= 0) {
-    g.set_int(decl, cdfg::CfgDecl_DIMCNT, dims.count);
-    g.set_chain_head(decl, cdfg::CfgDecl_DIMNODE, dims.head);
+  if (dims.count > 0 && g.get_int(dimOwner, dimCount) <= 0) {
+    g.set_int(dimOwner, dimCount, dims.count);
+    g.set_chain_head(dimOwner, dimNode, dims.head);
   }
   if (ast::kind(r.typeNode) == C_typedef_specifier) {
     ast::NodeId td = ast::getNode(r.typeNode, 2);
     DimensionChain own = genDimensions(ctx, ast::getNode(td, 4));
     if (own.count > 0) {
-      cdfg::NodeId existing = g.get_node(decl, cdfg::CfgDecl_DIMNODE);
-      g.set_int(decl, cdfg::CfgDecl_DIMCNT, g.get_int(decl, cdfg::CfgDecl_DIMCNT) + own.count);
-      g.set_chain_head(decl, cdfg::CfgDecl_DIMNODE, own.head);
+      cdfg::NodeId existing = g.get_node(dimOwner, dimNode);
+      g.set_int(dimOwner, dimCount, g.get_int(dimOwner, dimCount) + own.count);
+      g.set_chain_head(dimOwner, dimNode, own.head);
       if (existing != 0) g.link(own.tail, existing);
     }
   }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/messages.h"
+#include "translator/comma_operands.h"
 #include "translator/gen_code.h"
 #include "translator/gen_internal.h"
 
@@ -126,13 +127,6 @@ cdfg::NodeId directivesOf(TranslationContext& ctx, ast::NodeId list) {
     g.set_next_id(edge, source);
     if (!isEdge(g, source)) g.set_prev_id(source, edge);
   }
-  // A comma sequence in an operand of a conditional operator: only its first
-  // assignment is translated.
-  if (ast::right(n) != 0 && ctx.conditionalFlag) {
-    ast::NodeId at = sourceNode != 0 ? sourceNode : n;
-    const char* file = ast::file(at);
-    msg::raiseMessage(202, file ? file : "", ast::line(at));
-  }
   return edge;
 }
 
@@ -141,11 +135,6 @@ cdfg::NodeId directivesOf(TranslationContext& ctx, ast::NodeId list) {
   cdfg::NodeId op = createAt(ctx, cdfg::DFG_OPERATION, n);
   if (op == 0) return 0;
   g.set_int(op, cdfg::DfgOpe_TYPE, kCalcLogCond);
-  // Saved and restored rather than cleared, so that a conditional nested in
-  // the condition or the selection leaves the flag set for the outer one's
-  // remaining operands.
-  bool saved = ctx.conditionalFlag;
-  ctx.conditionalFlag = true;
   for (ast::NodeId c = ast::down(n); c != 0; c = ast::right(c)) {
     cdfg::AttrId attr = 0;
     switch (ast::kind(c)) {
@@ -154,11 +143,13 @@ cdfg::NodeId directivesOf(TranslationContext& ctx, ast::NodeId list) {
       case C_conditional_else: attr = cdfg::DfgOpe_RIGHT; break;
       default: continue;
     }
-    cdfg::NodeId r = genOperator(ctx, ast::down(c), 0, 0, 0);
+    // `c ? a = 1, b = 2 : 0`: the second operand is a sequence without
+    // parentheses, an operation list as a parenthesised one is.
+    ast::NodeId operand = ast::down(c);
+    cdfg::NodeId r = isElementSequence(operand) ? genOperationList(ctx, operand) : genOperator(ctx, operand, 0, 0, 0);
     g.set_node(op, attr, r);
     if (r != 0 && !isEdge(g, r)) g.set_prev_id(r, op);
   }
-  ctx.conditionalFlag = saved;
   return op;
 }
 
@@ -320,7 +311,24 @@ cdfg::NodeId walkExpression(TranslationContext& ctx, ast::NodeId expression, int
           goOn = true;
           break;
         case C_postfix_expression:
-          result = genPostfixExp(ctx, n, leftHand, derefCount, addressCount);
+          if (ast::NodeId value = commaValue(ctx, n); value != 0) {
+            // A sequence whose leading elements stand in front of the
+            // operation list: its value is its last element.
+            result = walkExpression(ctx, value, leftHand, derefCount, addressCount, nullptr);
+          } else if (isCommaSequence(n)) {
+            // Evaluated only under a condition or in an initialiser: the
+            // operand is an operation list of its own, as a condition's is.
+            // A sequence that is subscripted, dereferenced or assigned to
+            // has no such form.
+            if (ast::down(n) == 0 && leftHand == 0 && derefCount == 0 && addressCount == 0) {
+              result = genOperationList(ctx, ast::getNode(n, 1));
+            } else {
+              raiseAtAst(kCommaOperatorInOperand, n);
+              result = walkExpression(ctx, lastCommaOperand(n), leftHand, derefCount, addressCount, nullptr);
+            }
+          } else {
+            result = genPostfixExp(ctx, n, leftHand, derefCount, addressCount);
+          }
           goOn = true;
           break;
         default:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "translator/gen_declarations.h"
+#include "translator/melvat_messages.h"
 
 namespace translator {
 
@@ -47,6 +48,9 @@ StructDefinition findOrCreateStructDef(TranslationContext& ctx, ast::NodeId spec
 cdfg::NodeId genFunctionHeader(TranslationContext& ctx, std::int32_t kind, ast::NodeId f, bool structFixup);
 
 void printDebug(const char* format, const char* text);
+
+// Raises a numbered message with the file and line of an AST node.
+void raiseAtAst(int number, ast::NodeId node);
 void printDebugId(const char* format, unsigned id);
 
 }  // namespace translator

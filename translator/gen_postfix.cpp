@@ -51,11 +51,6 @@ void raiseAt(const cdfg::Graph& g, int number, cdfg::NodeId node) {
   msg::raiseMessage(number, file.c_str(), g.line(node));
 }
 
-void raiseAtAst(int number, ast::NodeId node) {
-  const char* file = ast::file(node);
-  msg::raiseMessage(number, file ? file : "", ast::line(node));
-}
-
 // Subscripts collected for one place of a path, chained as they come.
 struct Subscripts {
   cdfg::NodeId head = 0;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cdfg/chain_builder.h"
+#include "translator/comma_operands.h"
 #include "translator/gen_code.h"
 #include "translator/gen_internal.h"
 
@@ -338,9 +339,13 @@ bool translateOne(TranslationContext& ctx, ast::NodeId node, Sink& sink) {
     case C_postfix_expression: {
       ast::NodeId primary = ast::getNode(node, 1);
       if (primary != 0 && isAssignmentKind(ast::kind(primary))) {
-        // A parenthesised assignment: translated as the assignment itself.
+        // A parenthesised assignment: translated as the assignment itself,
+        // followed by the elements after it (`(a = 5), b = 6;`).
         cdfg::NodeId datapath = createAt(ctx, cdfg::CFG_STATE_DATAPATH, primary);
-        g.set_chain_head(datapath, cdfg::CfgDatapath_OPELIST, genOperationList(ctx, primary));
+        cdfg::ChainBuilder list(g);
+        list.append(genOperationList(ctx, primary));
+        if (ast::right(node) != 0) list.append(genOperationList(ctx, ast::right(node)));
+        g.set_chain_head(datapath, cdfg::CfgDatapath_OPELIST, list.head());
         put(ctx, sink, datapath);
       } else {
         put(ctx, sink, genOperationList(ctx, node));
@@ -352,6 +357,13 @@ bool translateOne(TranslationContext& ctx, ast::NodeId node, Sink& sink) {
     case C_sizeof_operator:
       put(ctx, sink, genOperationList(ctx, node));
       return true;
+    case C_case_statement:
+    case C_default_statement:
+      // A label of the switch that does not stand in the switch's own
+      // statement list (one inside an inner block or statement): the item
+      // chain has no place for a jump into the middle of a statement.
+      raiseAtAst(kCaseLabelInInnerStatement, node);
+      return false;
     case C_directive:
       put(ctx, sink, genRegionDirective(ctx, node));
       return false;
@@ -403,6 +415,7 @@ cdfg::NodeId genOperationList(TranslationContext& ctx, ast::NodeId first) {
   // Each element of a comma-separated sequence is translated once, alone
   // (an element that takes its next sibling, a cast's operand, takes it).
   for (ast::NodeId e = first; e != 0; e = ast::right(e)) {
+    hoistCommaOperands(ctx, e, list);
     ast::NodeId last = e;
     cdfg::NodeId result = genOperatorElement(ctx, e, &last);
     cdfg::NodeId manage = createAt(ctx, cdfg::DFG_MANAGE_OPERATION, e);

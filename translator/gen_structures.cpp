@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/messages.h"
 #include "translator/gen_internal.h"
 
 namespace translator {
@@ -9,6 +10,11 @@ namespace translator {
 void printDebug(const char* format, const char* text) {
   std::printf(format, text ? text : "");
   std::fflush(stdout);
+}
+
+void raiseAtAst(int number, ast::NodeId node) {
+  const char* file = ast::file(node);
+  msg::raiseMessage(number, file ? file : "", ast::line(node));
 }
 
 void printDebugId(const char* format, unsigned id) {

@@ -1,4 +1,4 @@
-// melvat's numbered message table (11 rows and the end row).
+// melvat's numbered message table (14 rows and the end row).
 #pragma once
 
 #include "common/messages.h"
@@ -7,7 +7,15 @@
 extern const msg::MessageRow kMelvatMessages[];
 
 // Number of rows before the end row.
-inline constexpr int kMelvatMessageCount = 11;
+inline constexpr int kMelvatMessageCount = 14;
+
+// Constructs the graph cannot carry, refused with these rows.
+inline constexpr int kMemberThroughExpression = 200;
+inline constexpr int kIndirectionThroughExpression = 201;
+inline constexpr int kCommaOperatorInOperand = 202;
+inline constexpr int kCaseLabelInInnerStatement = 203;
+inline constexpr int kCallThroughFunctionPointerPointer = 204;
+inline constexpr int kNestedParenthesisedDeclarator = 205;
 
 // The table handed to msg::installMessages at start-up.
 const msg::MessageRow* melvatMessageTable();

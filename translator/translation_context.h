@@ -81,8 +81,10 @@ struct TranslationContext {
   std::vector<ast::NodeId> blockEndList;
   std::vector<ast::NodeId> gotoList;
 
-  // Set while the operands of a conditional operator are translated.
-  bool conditionalFlag = false;
+  // Parenthesised sequences (`(a++, b)`) whose leading elements were put in
+  // front of their operation list, each with the first node of its last
+  // element, which gives its value.
+  std::unordered_map<ast::NodeId, ast::NodeId> commaValues;
 
   // Guards against a damaged AST file whose node-valued slots make an
   // expression its own operand (directly or further down) or share operands

@@ -364,6 +364,15 @@ class Analyser {
         // structure among them) are left as they are.
         if (t.pointers == 0 && instantiate) structureInstanceCheck(x, false);
         const int total = t.pointers + t.arrays;
+        // A '*' applied to a function gives the function again: `(**fp)(4)`
+        // is the call `fp(4)`.
+        const bool function = isFunctionPointer(x);
+        if (function && count == 0 && pending.amps == 0 && pending.depth > total) {
+          result.kind = t.kind;
+          result.structure = t.structure;
+          result.function = true;
+          return result;
+        }
         // Subscripts apply first, then the '*' and '&' from the inside out.
         if (count > total || pending.depth > total - count) {
           if (pending.stars > 0) {
@@ -376,7 +385,7 @@ class Analyser {
         result.kind = t.kind;
         result.structure = t.structure;
         result.pointers = total - pending.stars - count + pending.amps;
-        result.function = isFunctionPointer(x);
+        result.function = function;
         return result;
       }
       case ast::C_identifier: {

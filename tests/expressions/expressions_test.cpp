@@ -291,14 +291,24 @@ TEST_F(Expressions, CompoundAssignmentReadsItsTarget) {
   EXPECT_EQ(g.attr_id_at(op, 4), cdfg::DfgOpe_RIGHT);
 }
 
-TEST_F(Expressions, CommaInConditionalOperandIsReported) {
-  Outcome out = translate("int a, b, c;\nvoid f(void) {\n  c ? (a = 1, b = 2) : 0;\n}\n");
-  EXPECT_NE(out.output.find("a.c:3:Continuation description of an expression has not been supported."),
-            std::string::npos)
-      << out.output;
-  EXPECT_EQ(out.status, 255);
-  ASSERT_NE(graph_, nullptr);
-  EXPECT_EQ(joined(operationLines(*graph_)), "LogCond(^c,(out a = ^1),^0)\n");
+// A sequence in an operand of a conditional operator, with or without
+// parentheses, is that operand's operation list: both assignments stay, in
+// order, under the condition.
+TEST_F(Expressions, CommaInConditionalOperandIsAnOperationList) {
+  for (const char* body : {"  c ? (a = 1, b = 2) : 0;\n", "  c ? a = 1, b = 2 : 0;\n"}) {
+    Outcome out = translate(std::string("int a, b, c;\nvoid f(void) {\n") + body + "}\n");
+    EXPECT_EQ(out.status, 0) << body << out.output;
+    ASSERT_NE(graph_, nullptr);
+    const cdfg::Graph& g = *graph_;
+    NodeId op = firstOfKind(g, cdfg::DFG_OPERATION);
+    NodeId list = g.get_node(op, cdfg::DfgOpe_LEFT);
+    ASSERT_EQ(g.kind(list), cdfg::DFG_MANAGE_OPERATION) << body;
+    EXPECT_EQ(g.prev_id(list), op);
+    std::vector<std::string> targets;
+    for (NodeId m = list; m != 0; m = g.next_id(m))
+      targets.emplace_back(g.get_string(g.prev_id(g.get_node(m, cdfg::DfgOpeman_OPE)), cdfg::DfgPort_NAME).value_or(""));
+    EXPECT_EQ(targets, (std::vector<std::string>{"a", "b"})) << body;
+  }
 }
 
 TEST_F(Expressions, ConditionalWithoutCommaIsClean) {
@@ -307,12 +317,15 @@ TEST_F(Expressions, ConditionalWithoutCommaIsClean) {
   EXPECT_EQ(joined(operationLines(*graph_)), "(out a = LogCond(^c,^b,LogCond(^c,^1,^2)))\n");
 }
 
-TEST_F(Expressions, NestedConditionalKeepsReportingCommas) {
-  // The inner conditional in the condition must not switch the check off for
-  // the outer one's selection.
-  Outcome out = translate("int a, b, c;\nvoid f(void) {\n  (c ? 1 : 2) ? (a = 1, b = 2) : 0;\n}\n");
-  EXPECT_NE(out.output.find("a.c:3:Continuation description"), std::string::npos) << out.output;
-  EXPECT_EQ(out.status, 255);
+TEST_F(Expressions, SequencesThatCannotStandAloneAreReported) {
+  // Subscripted, a sequence has no operation list of its own.
+  for (const char* body : {"a = (b, t)[1];", "a = (b++, t)[0];"}) {
+    Outcome out = translate(std::string("int a, b, t[2], *p;\nvoid f(void) {\n  ") + body + "\n}\n");
+    EXPECT_NE(out.output.find("a.c:3:Continuation description of an expression has not been supported."),
+              std::string::npos)
+        << body << "\n" << out.output;
+    EXPECT_EQ(out.status, 255) << body;
+  }
 }
 
 TEST_F(Expressions, CallToFunctionDefinedLater) {
@@ -444,9 +457,9 @@ TEST_F(Expressions, StandardStreams) {
 TEST_F(Expressions, ParenthesisedValues) {
   // A call read through a precedence edge stands for itself; a cast as the
   // target of an assignment writes its operand; a parenthesised comma
-  // expression gives its last value.
+  // expression gives its last value, the elements before it go first.
   EXPECT_EQ(lines("int a, x;\nint g(int v) { return v; }\nvoid f(void) { a = (g(1)); (int)x = 1; a = (a, x); }\n"),
-            "^v\n(out a = call g(^1))\n(out x = ^1)\n(out a = ^x)\n");
+            "^v\n(out a = call g(^1))\n(out x = ^1)\n^a\n(out a = ^x)\n");
   const cdfg::Graph& g = *graph_;
   // The cast's DFG_SPEC leads to the written operand, which the edge follows.
   NodeId typeNode = firstOfKind(g, cdfg::DFG_SPEC);
@@ -493,10 +506,10 @@ TEST_F(Expressions, CallsWithArgumentsAndDesignators) {
             "call g(call g(^1,^2),^\"s\")\n"
             "call s.fp(^3)\n"
             "call ps->fp(^4)\n"
-            "call fp{type}{*1}(^5)\n"
+            "call fp(^5)\n"
             "call fps[^2](^6)\n"
             "(out a = call h{*1}())\n"
-            "call s{type}.fp*1(^7)\n");
+            "call s.fp(^7)\n");
 }
 
 TEST_F(Expressions, PrototypeOnlyCallee) {
@@ -720,7 +733,6 @@ TEST(ExpressionDepth, DeeplyNestedCallsAndConditionals) {
   for (NodeId n = outerCond; ctx.graph.kind(n) == cdfg::DFG_OPERATION; ++conditionals)
     n = ctx.graph.get_node(n, cdfg::DfgOpe_RIGHT);
   EXPECT_EQ(conditionals, depth);
-  EXPECT_FALSE(ctx.conditionalFlag);
   ast::freeStore();
 }
 

@@ -479,8 +479,11 @@ TEST_F(Statements, SwitchBodyWithoutBracesHasNoItems) {
             "CFG_RETURN CfgReturn_EXP=[x]\n");
 }
 
-TEST_F(Statements, CaseLabelInAnInnerBlockIsNoItemAndReported) {
-  translate(R"(int f(int x)
+// A label inside an inner block of its switch would be a jump into that
+// block; the item chain has no place for it, so it is refused (it used to
+// be dropped with a debug line).
+TEST_F(Statements, CaseLabelInAnInnerBlockIsRefused) {
+  analyse({{"a.c", R"(int f(int x)
 {
   int y;
   switch (x) {
@@ -488,22 +491,13 @@ TEST_F(Statements, CaseLabelInAnInnerBlockIsNoItemAndReported) {
   }
   return y;
 }
-)");
-  EXPECT_EQ(body(),
-            "CFG_STATE_CASE CfgStateCase_DIRECTIVE=0 CfgStateCase_CONDOPE=[x] CfgStateCase_STATOPE=>\n"
-            "  CfgStateCase_STATOPE:\n"
-            "    CFG_CASE_ITEM CfgCaseItem_EXP=1 CfgCaseItem_CFG=>\n"
-            "      CfgCaseItem_CFG:\n"
-            "        CFG_STATE_BEGIN CfgStateBegin_TYPE=1 CfgStateBegin_DIRECTIVE=0 jump=CFG_STATE_END@5\n"
-            "        CFG_STATE_DATAPATH CfgDatapath_OPELIST=[2]\n"
-            "        CFG_STATE_DATAPATH CfgDatapath_OPELIST=[y=1]\n"
-            "        CFG_STATE_END #4=0 jump=CFG_STATE_BEGIN@5\n"
-            "CFG_STATE_ENDCASE\n"
-            "CFG_RETURN CfgReturn_EXP=[y]\n");
-  EXPECT_NE(run_.output.find("Statememt NODE : C_case_statement\n"
-                             "Statememt NODE : C_case_constant_expression\n"),
+)"}});
+  run_ = melvat({"-notitle", "-dcdfg"});
+  EXPECT_EQ(run_.status, 255);
+  EXPECT_NE(run_.output.find("a.c:5:A case label inside an inner statement of its switch has not been supported."),
             std::string::npos)
       << run_.output;
+  EXPECT_EQ(run_.output.find("Statememt NODE"), std::string::npos) << run_.output;
 }
 
 TEST_F(Statements, GotoAndLabelAndEmptyBlockJumps) {

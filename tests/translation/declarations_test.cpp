@@ -452,7 +452,7 @@ TEST_F(Translation, NestedStructuresUnionsAndPointerToFunction) {
 
   NodeId fp = g().get_node(g().next_id(elements()), cdfg::CfgDeclDef_DECL);
   EXPECT_EQ(attrs(fp),
-            "CfgDecl_NAME=\"fp\" CfgDecl_KIND=128 CfgDecl_STATE=0 CfgDecl_SIGNED=0 CfgDecl_POINTERCNT=0 "
+            "CfgDecl_NAME=\"fp\" CfgDecl_KIND=128 CfgDecl_STATE=0 CfgDecl_SIGNED=0 CfgDecl_POINTERCNT=1 "
             "CfgDecl_QUALITI=0 CfgDecl_CLASS=0 CfgDecl_VALTYPE=4 CfgDecl_INIT=0 CfgDecl_DIRECTIVE=0 "
             "CfgDecl_SPEC=DFG_SPEC CfgDecl_ARGLIST=CFG_DECLARE");
   EXPECT_EQ(name(g().get_node(fp, cdfg::CfgDecl_ARGLIST), cdfg::CfgDecl_NAME), "a");

@@ -277,21 +277,31 @@ TEST_F(Review, TypedefsFromLeftOutHeadersAndStandardStreams) {
 
 // A declarator with a nested declarator (pointer to function, array of
 // pointers to functions, pointer to array): one CFG_DECLARE named after the
-// inner declarator, its DFG_SPEC held in CfgDecl_SPEC (a reference, no
-// PrevId), the function's parameters, and the dimensions of whichever
-// declarator has them.
+// inner declarator with the pointers and dimensions written inside the
+// parentheses, and its DFG_SPEC in CfgDecl_SPEC (a reference, no PrevId)
+// with the type outside them: its pointers and dimensions. So a pointer to
+// an array of 3 is told apart from an array of 3 pointers, and a pointer to
+// a function from a function.
 TEST_F(Review, NestedDeclarators) {
   translate({{"a.c",
               "int (*pa)[3];\n"
               "int *(*fp2)(void);\n"
-              "int (*afp[2])(int);\n"}});
+              "int (*afp[2])(int);\n"
+              "int *ap[3];\n"}});
   if (HasFatalFailure()) return;
   NodeId pa = find(cdfg::CFG_DECLARE, cdfg::CfgDecl_NAME, "pa");
   EXPECT_EQ(attrs(pa),
-            "CfgDecl_NAME=\"pa\" CfgDecl_KIND=257 CfgDecl_STATE=0 CfgDecl_SIGNED=0 CfgDecl_POINTERCNT=0 "
+            "CfgDecl_NAME=\"pa\" CfgDecl_KIND=257 CfgDecl_STATE=0 CfgDecl_SIGNED=0 CfgDecl_POINTERCNT=1 "
             "CfgDecl_QUALITI=0 CfgDecl_CLASS=0 CfgDecl_VALTYPE=4 CfgDecl_INIT=0 CfgDecl_DIRECTIVE=0 "
-            "CfgDecl_SPEC=DFG_SPEC^ CfgDecl_DIMCNT=1 CfgDecl_DIMNODE=DFG_DIMENSION");
-  EXPECT_EQ(g().get_int(g().get_node(pa, cdfg::CfgDecl_DIMNODE), cdfg::DfgDim_CNT), 3);
+            "CfgDecl_SPEC=DFG_SPEC^");
+  NodeId paType = g().get_node(pa, cdfg::CfgDecl_SPEC);
+  EXPECT_EQ(attrs(paType), "DfgSpec_POINTERCNT=0 DfgSpec_DIMCNT=1 DfgSpec_DIMNODE=DFG_DIMENSION");
+  EXPECT_EQ(g().get_int(g().get_node(paType, cdfg::DfgSpec_DIMNODE), cdfg::DfgDim_CNT), 3);
+  NodeId ap = find(cdfg::CFG_DECLARE, cdfg::CfgDecl_NAME, "ap");
+  EXPECT_EQ(attrs(ap),
+            "CfgDecl_NAME=\"ap\" CfgDecl_KIND=257 CfgDecl_STATE=0 CfgDecl_SIGNED=0 CfgDecl_POINTERCNT=1 "
+            "CfgDecl_QUALITI=0 CfgDecl_CLASS=0 CfgDecl_VALTYPE=4 CfgDecl_DIMCNT=1 CfgDecl_DIMNODE=DFG_DIMENSION "
+            "CfgDecl_INIT=0 CfgDecl_DIRECTIVE=0");
 
   NodeId fp2 = find(cdfg::CFG_DECLARE, cdfg::CfgDecl_NAME, "fp2");
   EXPECT_EQ(attrs(fp2),
@@ -302,12 +312,12 @@ TEST_F(Review, NestedDeclarators) {
 
   NodeId afp = find(cdfg::CFG_DECLARE, cdfg::CfgDecl_NAME, "afp");
   EXPECT_EQ(attrs(afp),
-            "CfgDecl_NAME=\"afp\" CfgDecl_KIND=128 CfgDecl_STATE=0 CfgDecl_SIGNED=0 CfgDecl_POINTERCNT=0 "
+            "CfgDecl_NAME=\"afp\" CfgDecl_KIND=128 CfgDecl_STATE=0 CfgDecl_SIGNED=0 CfgDecl_POINTERCNT=1 "
             "CfgDecl_QUALITI=0 CfgDecl_CLASS=0 CfgDecl_VALTYPE=4 CfgDecl_DIMCNT=1 CfgDecl_DIMNODE=DFG_DIMENSION "
             "CfgDecl_INIT=0 CfgDecl_DIRECTIVE=0 CfgDecl_SPEC=DFG_SPEC^ CfgDecl_ARGLIST=CFG_DECLARE");
   EXPECT_EQ(g().get_int(g().get_node(afp, cdfg::CfgDecl_DIMNODE), cdfg::DfgDim_CNT), 2);
   // Each translated declarator is in its declaration's chain once.
-  EXPECT_EQ(all(cdfg::CFG_DECLARE_DEF).size(), 3u);
+  EXPECT_EQ(all(cdfg::CFG_DECLARE_DEF).size(), 4u);
 }
 
 // The dimensions of a typedef go in front of the declarator's own.
@@ -440,11 +450,9 @@ TEST_F(Review, CallDesignatorsThroughMembersAndTables) {
             "DfgFuncCall_NAME=\"o\" DfgFuncCall_STRSON=DFG_INPUT_VAR DfgFuncCall_STRSONTYPE=0 "
             "DfgFuncCall_DIRECTIVE=0 DfgFuncCall_ARGLIST=DFG_PORT_INFO");
   EXPECT_EQ(strson(calls[0]), "DfgPort_NAME=\"fn\" DfgPort_POINTERCNT=0 DfgPort_ADDRFLG=0 DfgPort_DECL=CFG_DECLARE^");
-  EXPECT_EQ(attrs(calls[1]),
-            "DfgFuncCall_SPEC=DFG_SPEC DfgFuncCall_NAME=\"o\" DfgFuncCall_STRSON=DFG_INPUT_VAR "
-            "DfgFuncCall_STRSONTYPE=0 DfgFuncCall_DIRECTIVE=0 DfgFuncCall_ARGLIST=DFG_PORT_INFO");
-  EXPECT_EQ(attrs(g().get_node(calls[1], cdfg::DfgFuncCall_SPEC)), "");
-  EXPECT_EQ(strson(calls[1]), "DfgPort_NAME=\"fn\" DfgPort_POINTERCNT=1 DfgPort_ADDRFLG=0 DfgPort_DECL=CFG_DECLARE^");
+  // `(*o.fn)(2)` is the call `o.fn(2)`: the '*' gives the function again.
+  EXPECT_EQ(attrs(calls[1]), attrs(calls[0]));
+  EXPECT_EQ(strson(calls[1]), strson(calls[0]));
   EXPECT_EQ(attrs(calls[2]),
             "DfgFuncCall_NAME=\"oa\" DfgFuncCall_DIMNODE=DFG_DIMENSION DfgFuncCall_DIMCNT=1 "
             "DfgFuncCall_STRSON=DFG_INPUT_VAR DfgFuncCall_STRSONTYPE=0 DfgFuncCall_DIRECTIVE=0 "

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,16 @@ class ValidC : public melvat_test::ScratchDir {
     EXPECT_NE(t.output.find(message), std::string::npos) << source << "\n" << t.output;
   }
 
+  // torvin accepts the source; melvat refuses it with status -1 and says
+  // `message` (a part of the message line).
+  void refusedByMelvat(const std::string& source, const std::string& message) {
+    melvat_test::Outcome t = torvinOn(source);
+    ASSERT_EQ(t.status, 0) << source << "\n" << t.output;
+    melvat_test::Outcome m = melvat({"-notitle"});
+    EXPECT_EQ(m.status, 255) << source << "\n" << m.output;
+    EXPECT_NE(m.output.find(message), std::string::npos) << source << "\n" << m.output;
+  }
+
   // Both programs accept the source and melvat writes the dump again
   // (-dcdfg); the dump without its position lines, and without its node ids
   // unless `withIds` (two spellings of one construct may number alike).
@@ -64,6 +77,68 @@ class ValidC : public melvat_test::ScratchDir {
     for (std::string line; std::getline(in, line);) {
       if (line.rfind("FileInfo.", 0) == 0 || (!withIds && line.rfind("NodeId", 0) == 0)) continue;
       text += line + "\n";
+    }
+    return text;
+  }
+
+  // The CDFG dump of an accepted source with its nodes renumbered in the
+  // order a walk from the root meets them (node attributes in order, then
+  // NextId and JumpId): two graphs of the same shape whose nodes were made
+  // in another order print alike.
+  std::string shape(const std::string& source) {
+    struct Node {
+      std::vector<std::string> lines;  // Cnst and attribute lines
+      std::vector<long> references;    // node attributes, NextId, JumpId
+      long prev = 0;
+    };
+    std::map<long, Node> nodes;
+    std::istringstream in(acceptedDump(source, true));
+    long current = -1;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("NodeId", 0) == 0) {
+        current = std::stol(line.substr(line.find(':') + 1));
+        continue;
+      }
+      if (current < 0 || line.empty()) continue;
+      Node& node = nodes[current];
+      long value = line.find(':') != std::string::npos ? std::atol(line.substr(line.find(':') + 1).c_str()) : 0;
+      if (line.rfind("PrevId", 0) == 0) {
+        node.prev = value;
+      } else if (line.rfind("NextId", 0) == 0 || line.rfind("JumpId", 0) == 0) {
+        node.references.push_back(value);
+      } else if (line.find("(ATTR_NODE)/") != std::string::npos) {
+        std::size_t at = line.rfind('/');
+        node.references.push_back(std::stol(line.substr(at + 1)));
+        node.lines.push_back(line.substr(0, at + 1) + "@");
+      } else {
+        node.lines.push_back(line);
+      }
+    }
+    std::map<long, long> number;
+    std::vector<long> order;
+    std::vector<long> pending = {1};
+    while (!pending.empty()) {
+      long id = pending.back();
+      pending.pop_back();
+      if (id == 0 || number.count(id) != 0 || nodes.count(id) == 0) continue;
+      number[id] = static_cast<long>(order.size()) + 1;
+      order.push_back(id);
+      const std::vector<long>& refs = nodes[id].references;
+      for (auto it = refs.rbegin(); it != refs.rend(); ++it) pending.push_back(*it);
+    }
+    for (const auto& entry : nodes)
+      if (number.count(entry.first) == 0) {
+        number[entry.first] = static_cast<long>(order.size()) + 1;
+        order.push_back(entry.first);
+      }
+    auto renumbered = [&](long id) { return id == 0 || number.count(id) == 0 ? 0 : number[id]; };
+    std::string text;
+    for (long id : order) {
+      const Node& node = nodes[id];
+      text += "#" + std::to_string(renumbered(id)) + " prev #" + std::to_string(renumbered(node.prev)) + " ->";
+      for (long r : node.references) text += " #" + std::to_string(renumbered(r));
+      text += "\n";
+      for (const std::string& line : node.lines) text += line + "\n";
     }
     return text;
   }
