@@ -27,6 +27,9 @@ using ast::NodeId;
 
 constexpr int kRedefinition = 131;
 constexpr int kUndefinedSymbol = 132;
+// Links from a repeated declaration to the one defining its variable are
+// followed this far (a damaged file could loop).
+constexpr int kMaxDeclarationHops = 16;
 
 constexpr int kStorageExtern = 76;
 constexpr int kStorageStatic = 78;
@@ -62,6 +65,13 @@ class NameList {
   }
   std::vector<Row>& rows() { return rows_; }
   std::size_t size() const { return rows_.size(); }
+  // The row found for `name` stands for another node from now on.
+  void replace(const char* name, NodeId file, NodeId node) {
+    auto it = first_.find(std::string_view(name));
+    if (it == first_.end()) return;
+    rows_[it->second].file = file;
+    rows_[it->second].node = node;
+  }
   // Costs what the list held, not what it once grew to: the per-file
   // lists are emptied after every file.
   void clear() {
@@ -273,8 +283,8 @@ class LinkCheck {
             variableUses_.append(currentFile_, n, name);
           else if (storage == kStorageStatic)
             staticVariables_.append(currentFile_, n, name);
-          else if (globalVariables_.find(name))
-            variableUses_.append(currentFile_, n, name);
+          else if (const Row* existing = globalVariables_.find(name))
+            repeatedGlobal(*existing, n, name);
           else
             globalVariables_.append(currentFile_, n, name);
         }
@@ -296,6 +306,45 @@ class LinkCheck {
         push(ast::down(n), Mode::kFileDecl, true);
         break;
     }
+  }
+
+  // A file-level variable declared again in a later file (`int x;` in one,
+  // `int x = 5;` in another) is one variable: the declarator that defines
+  // it (with the initialiser, or completing an array written without a
+  // size) is the variable every use is bound to; the other one is merged
+  // onto it like an extern declaration.
+  void repeatedGlobal(const Row& existing, NodeId n, const char* name) {
+    const NodeId earlier = definer(existing.node);
+    if (defines(n, earlier)) {
+      const NodeId earlierFile = existing.file;
+      const NodeId earlierNode = existing.node;
+      globalVariables_.replace(name, currentFile_, n);
+      variableUses_.append(earlierFile, earlierNode, name);
+    } else {
+      variableUses_.append(currentFile_, n, name);
+    }
+  }
+
+  // The declarator a repeated declaration of one file leads to (its link).
+  static NodeId definer(NodeId d) {
+    for (int hops = 0; hops < kMaxDeclarationHops; ++hops) {
+      const NodeId next = ast::link(d);
+      if (next == 0 || next == d || ast::kind(next) != ast::C_declarator) break;
+      d = next;
+    }
+    return d;
+  }
+
+  static bool sizelessArray(NodeId d) {
+    const NodeId first = ast::getNode(d, 4);
+    return first != 0 && ast::down(first) == 0 && ast::getNode(d, 5) == 0;
+  }
+
+  // Whether declarator `d` defines what `earlier` only declares.
+  static bool defines(NodeId d, NodeId earlier) {
+    const bool initialised = ast::getNode(d, 5) != 0;
+    const bool earlierInitialised = ast::getNode(earlier, 5) != 0;
+    return (initialised && !earlierInitialised) || (sizelessArray(earlier) && !sizelessArray(d));
   }
 
   void localDeclaration(NodeId n) {

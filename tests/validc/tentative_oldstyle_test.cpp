@@ -174,6 +174,30 @@ TEST_F(TentativeOldStyle, RepeatedFileLevelDeclarationsMakeOneVariable) {
   }
 }
 
+// Declared in two files, the variable is the one with the initialiser, also
+// for the uses in the file of the other declaration.
+TEST_F(TentativeOldStyle, DefinitionInALaterFileIsTheVariable) {
+  const std::pair<const char*, const char*> files[] = {
+      {"int x;\nint f(void) { return x; }\n", "int x = 5;\nint g(void) { return x; }\n"},
+      {"int x = 5;\nint f(void) { return x; }\n", "int x;\nint g(void) { return x; }\n"},
+      {"int x;\nint f(void) { return x; }\n", "extern int x;\nint x = 5;\nint g(void) { return x; }\n"},
+  };
+  for (const auto& [first, second] : files) {
+    SCOPED_TRACE(std::string(first) + "--\n" + second);
+    write("a.c", first);
+    write("b.c", second);
+    melvat_test::Outcome t = runProgram(TORVIN_PATH, {"-notitle", "-non_prepro", "a.c", "b.c"});
+    ASSERT_EQ(t.status, 0) << t.output;
+    melvat_test::Outcome m = melvat({"-notitle"});
+    ASSERT_EQ(m.status, 0) << m.output;
+    cdfg::ReadError error;
+    graph_ = cdfg::read_file(path("torvin.cdfg"), &error);
+    ASSERT_NE(graph_, nullptr) << cdfg::describe(error);
+    // Every use in either file (f's and g's) reads the initialised x.
+    EXPECT_EQ(uses("f"), "x -> x 4 k257 =5; x -> x 4 k257 =5");
+  }
+}
+
 TEST_F(TentativeOldStyle, StructureVariableUsesTheDefinition) {
   translate("struct S { int v; }; struct S s; int f(void) { return s.v; } struct S s = {4};\n");
   if (HasFatalFailure()) return;
