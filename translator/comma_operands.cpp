@@ -17,8 +17,8 @@
 // (an initialiser) cannot move; there the operand itself is the sequence's
 // operation list (one DFG_MANAGE_OPERATION per element, the last giving the
 // value), read as a condition's list is read (gen_expressions.cpp). A
-// sequence that is subscripted, dereferenced or assigned to is refused with
-// the message for a sequence of expressions.
+// sequence that cannot move and is subscripted, dereferenced or assigned to
+// is refused with the message for a sequence of expressions.
 #include "translator/comma_operands.h"
 
 #include "cdfg/chain_builder.h"

@@ -62,20 +62,39 @@ class Analyser {
  public:
   explicit Analyser(const Context& context) : context_(context) {}
 
-  // A chain of elements; the type is the last element's.
+  // A chain of elements; the type is the last element's. The '*' and '&'
+  // in front of a sequence (`*(b++, p)`) apply to its last element.
   ExprType chain(ast::NodeId first, Pending pending = {}) {
+    const ast::NodeId pendingAt = pending.stars == 0 && pending.amps == 0 ? first : lastElementStart(first);
     ExprType last;
     ast::NodeId n = first;
     while (n) {
       ast::NodeId next = 0;
-      last = element(n, next, pending);
-      pending = Pending{};
+      last = element(n, next, n == pendingAt ? pending : Pending{});
       n = next;
     }
     return last;
   }
 
  private:
+  // Where the last element of a chain starts: a cast and its operand are
+  // one element, a '*' or '&' without an operand slot takes the rest.
+  static ast::NodeId lastElementStart(ast::NodeId first) {
+    ast::NodeId start = first;
+    ast::NodeId e = first;
+    for (std::uint32_t guard = ast::nodeCount() + 1; e != 0 && guard > 0; --guard) {
+      const int k = ast::kind(e);
+      if (k == ast::C_cast_expression && ast::right(e) != 0) {
+        e = ast::right(e);
+        continue;
+      }
+      if ((k == ast::C_unary_mul_operator || k == ast::C_unary_and_operator) && ast::getNode(e, 1) == 0) break;
+      if (ast::right(e) == 0) break;
+      start = e = ast::right(e);
+    }
+    return start;
+  }
+
   // One element starting at `n`; `next` is where the chain goes on.
   ExprType element(ast::NodeId n, ast::NodeId& next, Pending pending) {
     next = ast::right(n);

@@ -20,7 +20,7 @@ class OperandMeaning : public ValidC {
   }
 
   const std::string kDeclarations =
-      "int a, b, x, t[4];\nint f(void);\nint g(int v);\n";
+      "int a, b, x, t[4], *p;\nint f(void);\nint g(int v);\n";
 };
 
 // Every element of a sequence is evaluated in order and the last one gives
@@ -43,6 +43,7 @@ TEST_F(OperandMeaning, SequenceInAnOperandIsEvaluatedInOrder) {
       {"int h(void) { return (a++, b); }\n", "int h(void) { return a++, b; }\n"},
       {"void h(void) { t[(a++, 2)] = (b, 1); }\n", "void h(void) { a++, b, t[2] = 1; }\n"},
       {"void h(void) { x = (a, (int)b); }\n", "void h(void) { a, x = (int)b; }\n"},
+      {"void h(void) { x = *(b++, p); }\n", "void h(void) { b++, x = *p; }\n"},
   };
   for (const auto& [nested, flat] : twins) EXPECT_EQ(shape(kDeclarations + nested), shape(kDeclarations + flat)) << nested;
 }
