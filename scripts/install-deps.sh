@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
-needed=(cmake g++ make bison flex gcc-multilib libgtest-dev csmith libcsmith-dev)
+needed=(cmake g++ make bison flex gcc-multilib libgtest-dev csmith libcsmith-dev qemu-user)
 missing=()
 for p in "${needed[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,0 +1,943 @@
+// The statements and expressions of a CDFG executed as C executes them.
+#include "interpreter/machine.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+
+namespace cdfgrun {
+
+using namespace cdfg;
+
+namespace {
+
+// Calls nested deeper than this stop the run (a runaway recursion).
+constexpr std::size_t kMaxCallDepth = 20000;
+// Shifts of a 64-bit value.
+constexpr int kLongLongBits = 64;
+
+bool isComparison(std::int32_t t) {
+  return t == CALC_Les || t == CALC_LesEq || t == CALC_Gre || t == CALC_GreEq || t == CALC_Eq || t == CALC_NotEq;
+}
+
+}  // namespace
+
+Machine::Machine(const Graph& graph, std::ostream& out) : g_(graph), out_(out) {}
+
+void Machine::stop(NodeId at, const std::string& why) {
+  std::ostringstream s;
+  std::optional<std::string_view> file = at != 0 ? g_.file_name(at) : std::nullopt;
+  s << (file ? std::string(*file) : std::string("?")) << ":" << (at != 0 ? g_.line(at) : 0) << ": " << why;
+  throw RunStopped{s.str()};
+}
+
+std::string Machine::text(NodeId n, AttrId a) const { return std::string(g_.get_string(n, a).value_or("")); }
+
+bool Machine::isFunction(NodeId d) const {
+  return g_.get_int(d, CfgDecl_KIND) == DECL_FUNCTION && g_.get_int(d, CfgDecl_POINTERCNT) == 0;
+}
+
+CType Machine::declaredType(NodeId d) const {
+  return typeFromDeclaration(g_.get_int(d, CfgDecl_VALTYPE), g_.get_int(d, CfgDecl_SIGNED),
+                             g_.get_int(d, CfgDecl_POINTERCNT));
+}
+
+// ---- setup ------------------------------------------------------------------
+
+void Machine::collectFileItems() {
+  for (NodeId file = g_.get_node(1, CfgRoot_ELEMENT); file != 0; file = g_.next_id(file)) {
+    if (g_.kind(file) != CFG_FILEINFO) continue;
+    for (NodeId item = g_.get_node(file, CfgFileinfo_ELEMENT); item != 0; item = g_.next_id(item)) {
+      const std::int32_t k = g_.kind(item);
+      if (k == CFG_FUNCTION) {
+        functions_[text(item, CfgFunc_NAME)] = item;
+      } else if (k == CFG_DECLARE_DEF) {
+        // The declarators of one declaration are chained from the first.
+        for (NodeId d = g_.get_node(item, CfgDeclDef_DECL); d != 0; d = g_.next_id(d))
+          if (g_.kind(d) == CFG_DECLARE && !isFunction(d)) declareGlobal(d);
+      }
+    }
+  }
+  // Initialisers once everything is declared (they may take addresses).
+  for (const auto& [name, d] : globalNames_) initialise(globals_[d], g_.get_node(d, CfgDecl_INIT));
+}
+
+void Machine::declareGlobal(NodeId d) {
+  const std::string name = text(d, CfgDecl_NAME);
+  // A variable declared again (in another file, or extern first): one
+  // object, made by the declaration with the initialiser.
+  auto known = globalNames_.find(name);
+  if (known != globalNames_.end() && g_.get_node(d, CfgDecl_INIT) == 0) {
+    globals_[d] = globals_[known->second];
+    return;
+  }
+  const std::int32_t object = createObject(d, true);
+  if (known != globalNames_.end()) {
+    const std::int32_t earlier = globals_[known->second];
+    for (auto& entry : globals_)
+      if (entry.second == earlier) entry.second = object;
+  }
+  globals_[d] = object;
+  globalNames_[name] = d;
+}
+
+std::int64_t Machine::cellsBelow(const std::vector<std::int64_t>& dims, std::size_t from) const {
+  std::int64_t n = 1;
+  for (std::size_t i = from; i < dims.size(); ++i) n *= dims[i];
+  return n;
+}
+
+std::int32_t Machine::createObject(NodeId d, bool zeroed) {
+  Object o;
+  o.name = text(d, CfgDecl_NAME);
+  o.element = declaredType(d);
+  if (o.element.base == kStruct) stop(d, "structure variable '" + o.name + "' is not run by the interpreter yet");
+  if (g_.get_node(d, CfgDecl_SPEC) != 0 && g_.get_int(d, CfgDecl_KIND) != DECL_FUNCTION)
+    stop(d, "pointer to an array '" + o.name + "' is not run by the interpreter yet");
+  const bool parameter = g_.get_int(d, CfgDecl_KIND) == DECL_ARG;
+  for (NodeId dim = g_.get_node(d, CfgDecl_DIMNODE); dim != 0; dim = g_.next_id(dim)) {
+    std::int64_t count = g_.get_int(dim, DfgDim_CNT);
+    if (count <= 0 && g_.get_node(dim, DfgDim_NODE) != 0) count = eval(g_.get_node(dim, DfgDim_NODE)).asInteger();
+    o.dims.push_back(count);
+  }
+  if (parameter && !o.dims.empty()) {
+    // An array parameter is a pointer to its first element.
+    if (o.dims.size() > 1) stop(d, "array parameter '" + o.name + "' of several dimensions is not run yet");
+    o.dims.clear();
+    o.element.pointers += 1;
+  }
+  if (!o.dims.empty() && o.dims[0] <= 0) o.dims[0] = initialiserLength(g_.get_node(d, CfgDecl_INIT));
+  if (!o.dims.empty() && o.dims[0] <= 0 && g_.get_int(d, CfgDecl_CLASS) != 3)
+    stop(d, "array '" + o.name + "' without a size");
+  const std::int64_t cells = o.dims.empty() ? 1 : std::max<std::int64_t>(cellsBelow(o.dims, 0), 0);
+  Value zero = o.element.isPointer() ? Value::ofPointer(o.element, -1, 0)
+               : o.element.isReal()  ? Value::ofReal(o.element, 0.0)
+                                     : Value::ofInteger(o.element, 0);
+  o.cells.assign(static_cast<std::size_t>(cells), zero);
+  o.written.assign(static_cast<std::size_t>(cells), zeroed ? 1 : 0);
+  if (!freeObjects_.empty()) {
+    const std::int32_t reused = freeObjects_.back();
+    freeObjects_.pop_back();
+    objects_[static_cast<std::size_t>(reused)] = std::move(o);
+    return reused;
+  }
+  objects_.push_back(std::move(o));
+  return static_cast<std::int32_t>(objects_.size() - 1);
+}
+
+std::int64_t Machine::initialiserLength(NodeId init) {
+  NodeId value = init;
+  while (value != 0 && g_.kind(value) == DFG_EDGE_PRESEDENCE) value = g_.next_id(value);
+  if (g_.kind(value) == DFG_INPUT_STRING) {
+    const Value literal = stringLiteral(value);
+    return static_cast<std::int64_t>(objects_[static_cast<std::size_t>(literal.object)].cells.size());
+  }
+  std::int64_t count = 0;
+  if (g_.kind(value) == CFG_MEMBER_LIST)
+    for (NodeId m = g_.get_node(value, CfgMemberList_MEMBER); m != 0; m = g_.next_id(m)) ++count;
+  return count;
+}
+
+std::int32_t Machine::createLocal(NodeId d, bool zeroed) {
+  Frame& frame = frames_.back();
+  // A declaration met again (a block in a loop) starts a new lifetime in
+  // the same storage.
+  if (auto known = frame.objects.find(d); known != frame.objects.end()) {
+    freeObjects_.push_back(known->second);
+    frame.objects.erase(known);
+    std::erase(frame.owned, freeObjects_.back());
+  }
+  const std::int32_t object = createObject(d, zeroed);
+  frames_.back().owned.push_back(object);
+  return object;
+}
+
+void Machine::initialise(std::int32_t object, NodeId init) {
+  if (init == 0) return;
+  Object& o = objects_[static_cast<std::size_t>(object)];
+  NodeId value = init;
+  while (value != 0 && g_.kind(value) == DFG_EDGE_PRESEDENCE) value = g_.next_id(value);
+  if (g_.kind(value) == CFG_MEMBER_LIST) {
+    std::fill(o.written.begin(), o.written.end(), 1);
+    for (std::size_t i = 0; i < o.cells.size(); ++i) o.cells[i] = convert(Value::ofInteger(intType(), 0), o.element);
+    fill(o, value, 0, 0);
+    return;
+  }
+  if (g_.kind(value) == DFG_INPUT_STRING && !o.dims.empty()) {
+    std::string s = cString(stringLiteral(value), value);
+    for (std::size_t i = 0; i < o.cells.size(); ++i) {
+      o.cells[i] = Value::ofInteger(o.element, i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
+      o.written[i] = 1;
+    }
+    return;
+  }
+  Value v = eval(init);
+  objects_[static_cast<std::size_t>(object)].cells[0] = convert(v, objects_[static_cast<std::size_t>(object)].element);
+  objects_[static_cast<std::size_t>(object)].written[0] = 1;
+}
+
+void Machine::fill(Object& o, NodeId list, std::int64_t start, std::size_t dim) {
+  const std::int64_t stride = dim < o.dims.size() ? cellsBelow(o.dims, dim + 1) : 1;
+  std::int64_t k = 0;
+  for (NodeId m = g_.get_node(list, CfgMemberList_MEMBER); m != 0; m = g_.next_id(m), ++k) {
+    const std::int64_t at = start + k * stride;
+    if (at < 0 || at >= static_cast<std::int64_t>(o.cells.size())) stop(m, "initialiser outside '" + o.name + "'");
+    if (g_.kind(m) == CFG_MEMBER_LIST) {
+      fill(o, m, at, dim + 1);
+      continue;
+    }
+    NodeId signal = g_.kind(m) == CFG_MEMBER ? g_.get_node(m, CfgMember_SIGNAL) : m;
+    NodeId inner = signal;
+    while (inner != 0 && g_.kind(inner) == DFG_EDGE_PRESEDENCE) inner = g_.next_id(inner);
+    if (g_.kind(inner) == DFG_INPUT_STRING && dim + 1 < o.dims.size() + 1 && stride > 1) {
+      std::string s = cString(stringLiteral(inner), inner);
+      for (std::int64_t i = 0; i < stride; ++i)
+        o.cells[static_cast<std::size_t>(at + i)] =
+            Value::ofInteger(o.element, i < static_cast<std::int64_t>(s.size()) ? static_cast<unsigned char>(s[static_cast<std::size_t>(i)]) : 0);
+      continue;
+    }
+    // `o` may move when the value creates objects (a string literal).
+    const std::size_t index = static_cast<std::size_t>(&o - objects_.data());
+    Value v = eval(signal);
+    Object& target = objects_[index];
+    target.cells[static_cast<std::size_t>(at)] = convert(v, target.element);
+  }
+}
+
+// ---- running ----------------------------------------------------------------
+
+RunResult Machine::run(const std::string& function) {
+  RunResult result;
+  try {
+    collectFileItems();
+    const std::string name = function.empty() ? "main" : function;
+    auto found = functions_.find(name);
+    if (found == functions_.end()) throw RunStopped{"no function '" + name + "' in the graph"};
+    Value v = call(found->second, {}, found->second);
+    result.status = static_cast<int>(v.kind == Value::Kind::kVoid ? 0 : (v.asInteger() & 0xFF));
+  } catch (const ProgramExited& e) {
+    result.status = e.status & 0xFF;
+  } catch (const RunStopped& s) {
+    result.stopped = true;
+    result.status = kStoppedStatus;
+    result.message = s.message;
+  }
+  out_.flush();
+  return result;
+}
+
+Value Machine::call(NodeId function, const std::vector<Value>& arguments, NodeId at) {
+  if (++depth_ > kMaxCallDepth) stop(at, "calls nested too deeply");
+  frames_.emplace_back();
+  std::size_t i = 0;
+  for (NodeId p = g_.get_node(function, CfgFunc_ARGLIST); p != 0; p = g_.next_id(p)) {
+    if (g_.kind(p) != CFG_DECLARE) continue;
+    if (declaredType(p).base == kVoid && declaredType(p).pointers == 0 && text(p, CfgDecl_NAME).empty()) continue;
+    std::int32_t object = createLocal(p, true);
+    Object& o = objects_[static_cast<std::size_t>(object)];
+    if (i < arguments.size()) o.cells[0] = convert(arguments[i], o.element);
+    ++i;
+    frames_.back().objects[p] = object;
+    frames_.back().names[text(p, CfgDecl_NAME)] = p;
+  }
+  for (NodeId d = g_.get_node(function, CfgFunc_DECLARE); d != 0; d = g_.next_id(d)) {
+    if (g_.kind(d) == CFG_DECLARE_DEF) d = g_.get_node(d, CfgDeclDef_DECL);
+    if (g_.kind(d) != CFG_DECLARE || isFunction(d)) continue;
+    exec(d);
+  }
+  returned_ = Value::nothing();
+  Flow flow = execChain(g_.get_node(function, CfgFunc_STARTCFG));
+  if (flow == Flow::kGoto) stop(gotoTarget_, "a goto whose label the interpreter could not reach");
+  Value result = returned_;
+  CType type = typeFromDeclaration(g_.get_int(function, CfgFunc_RETTYPE), g_.get_int(function, CfgFunc_SIGNED),
+                                   g_.get_int(function, CfgFunc_POINTERCNT));
+  for (std::int32_t object : frames_.back().owned) {
+    objects_[static_cast<std::size_t>(object)] = Object{};
+    freeObjects_.push_back(object);
+  }
+  frames_.pop_back();
+  --depth_;
+  if (flow != Flow::kReturn || result.kind == Value::Kind::kVoid) return Value::nothing();
+  return convert(result, type);
+}
+
+Machine::Flow Machine::execChain(NodeId first) {
+  for (NodeId n = first; n != 0;) {
+    Flow flow = exec(n);
+    if (flow == Flow::kGoto) {
+      // The label in this chain, before or after the goto.
+      NodeId found = 0;
+      for (NodeId m = first; m != 0 && found == 0; m = g_.next_id(m))
+        if (m == gotoTarget_) found = m;
+      if (found == 0) return flow;
+      n = found;
+      continue;
+    }
+    if (flow != Flow::kNormal) return flow;
+    n = g_.next_id(n);
+  }
+  return Flow::kNormal;
+}
+
+Machine::Flow Machine::exec(NodeId n) {
+  switch (g_.kind(n)) {
+    case CFG_STATE_DATAPATH: evalList(g_.get_node(n, CfgDatapath_OPELIST)); return Flow::kNormal;
+    case CFG_STATE_IF: {
+      const bool taken = evalList(g_.get_node(n, CfgStateIf_CONDOPE)).isTrue();
+      for (NodeId part = g_.get_node(n, CfgStateIf_STATOPE); part != 0; part = g_.next_id(part)) {
+        if (g_.kind(part) == CFG_IF_THEN && taken) return execChain(g_.get_node(part, CfgIfThen_CFG));
+        if (g_.kind(part) == CFG_IF_ELSE && !taken) return execChain(g_.get_node(part, CfgIfElse_CFG));
+      }
+      return Flow::kNormal;
+    }
+    case CFG_STATE_CASE: return execSwitch(n);
+    case CFG_LOOP_BEGIN: return execLoop(n);
+    case CFG_RETURN: {
+      NodeId value = g_.get_node(n, CfgReturn_EXP);
+      returned_ = value != 0 ? evalList(value) : Value::nothing();
+      return Flow::kReturn;
+    }
+    case CFG_BREAK: return Flow::kBreak;
+    case CFG_CONTINUE: return Flow::kContinue;
+    case CFG_GOTO:
+      gotoTarget_ = g_.jump_id(n);
+      if (gotoTarget_ == 0) stop(n, "a goto without its label");
+      return Flow::kGoto;
+    case CFG_DECLARE_DEF:
+      for (NodeId d = g_.get_node(n, CfgDeclDef_DECL); d != 0; d = g_.next_id(d))
+        if (g_.kind(d) == CFG_DECLARE) exec(d);
+      return Flow::kNormal;
+    case CFG_DECLARE: {
+      if (isFunction(n)) return Flow::kNormal;
+      const bool isStatic = g_.get_int(n, CfgDecl_CLASS) == 4;
+      if (g_.get_int(n, CfgDecl_CLASS) == 3) return Flow::kNormal;  // extern: a global of another place
+      if (isStatic) {
+        auto known = globals_.find(n);
+        const bool first = known == globals_.end();
+        const std::int32_t object = first ? createObject(n, true) : known->second;
+        if (first) globals_[n] = object;
+        frames_.back().objects[n] = object;
+        frames_.back().names[text(n, CfgDecl_NAME)] = n;
+        if (first) initialise(object, g_.get_node(n, CfgDecl_INIT));
+        return Flow::kNormal;
+      }
+      const std::int32_t object = createLocal(n, false);
+      frames_.back().objects[n] = object;
+      frames_.back().names[text(n, CfgDecl_NAME)] = n;
+      initialise(object, g_.get_node(n, CfgDecl_INIT));
+      return Flow::kNormal;
+    }
+    default: return Flow::kNormal;  // labels, block begin and end, comments
+  }
+}
+
+Machine::Flow Machine::execLoop(NodeId begin) {
+  NodeId init = 0, cond = 0, step = 0, body = 0;
+  bool hasCond = false;
+  for (NodeId part = g_.get_node(begin, CfgLoopBegin_CFG); part != 0; part = g_.next_id(part)) {
+    switch (g_.kind(part)) {
+      case CFG_LOOP_INIT: init = g_.get_node(part, CfgLoopInit_OPELIST); break;
+      case CFG_LOOP_COND:
+        cond = g_.get_node(part, CfgLoopCond_CONDOPE);
+        hasCond = cond != 0;
+        break;
+      case CFG_LOOP_STEP: step = g_.get_node(part, CfgLoopStep_OPELIST); break;
+      case CFG_LOOP_STAT: body = g_.get_node(part, CfgLoopStat_CFG); break;
+      default: break;
+    }
+  }
+  const bool testFirst = g_.get_int(begin, CfgLoopBegin_LOOPTYPE) != LOOP_DOWHILE;
+  if (init != 0) evalList(init);
+  for (;;) {
+    if (testFirst && hasCond && !evalList(cond).isTrue()) return Flow::kNormal;
+    Flow flow = execChain(body);
+    if (flow == Flow::kBreak) return Flow::kNormal;
+    if (flow == Flow::kReturn || flow == Flow::kGoto) return flow;
+    if (step != 0) evalList(step);
+    if (!testFirst && hasCond && !evalList(cond).isTrue()) return Flow::kNormal;
+  }
+}
+
+Machine::Flow Machine::execSwitch(NodeId node) {
+  const Value selector = promote(evalList(g_.get_node(node, CfgStateCase_CONDOPE)));
+  NodeId chosen = 0;
+  NodeId fallback = 0;
+  for (NodeId item = g_.get_node(node, CfgStateCase_STATOPE); item != 0; item = g_.next_id(item)) {
+    if (g_.kind(item) != CFG_CASE_ITEM) continue;
+    NodeId label = g_.get_node(item, CfgCaseItem_EXP);
+    if (label == 0) {
+      fallback = item;
+      continue;
+    }
+    Value v = convert(eval(label), selector.type);
+    if (v.integer == selector.integer) {
+      chosen = item;
+      break;
+    }
+  }
+  if (chosen == 0) chosen = fallback;
+  for (NodeId item = chosen; item != 0; item = g_.next_id(item)) {
+    if (g_.kind(item) != CFG_CASE_ITEM) continue;
+    Flow flow = execChain(g_.get_node(item, CfgCaseItem_CFG));
+    if (flow == Flow::kBreak) return Flow::kNormal;
+    if (flow != Flow::kNormal) return flow;
+  }
+  return Flow::kNormal;
+}
+
+// ---- expressions --------------------------------------------------------------
+
+Value Machine::evalList(NodeId first) {
+  Value last = Value::nothing();
+  for (NodeId m = first; m != 0; m = g_.next_id(m)) {
+    if (g_.kind(m) == DFG_MANAGE_OPERATION)
+      last = eval(g_.get_node(m, DfgOpeman_OPE));
+    else
+      last = eval(m);
+  }
+  return last;
+}
+
+Value Machine::eval(NodeId n) {
+  ++operations_;
+  switch (g_.kind(n)) {
+    case DFG_EDGE_PRESEDENCE: return eval(g_.next_id(n));
+    case DFG_EDGE_BLOCKING: {
+      NodeId target = g_.prev_id(n);
+      Value v = eval(g_.next_id(n));
+      Place p = placeOf(target);
+      if (!p.dims.empty()) stop(n, "an assignment to an array");
+      Value stored = convert(v, p.type);
+      store(p, stored, n);
+      return stored;
+    }
+    case DFG_MANAGE_OPERATION: return evalList(n);
+    case DFG_INPUT_CONST: return constant(n);
+    case DFG_INPUT_STRING: return stringLiteral(n);
+    case DFG_INPUT_VAR:
+    case DFG_OUTPUT_VAR: return readPort(n);
+    case DFG_OPERATION: return operation(n);
+    case DFG_FUNC_CALL: return functionCall(n);
+    case DFG_SPEC: return cast(n);
+    case DFG_SIZEOF: return sizeOf(n);
+    case 0: stop(n, "an operand missing from the graph");
+    default: stop(n, "a node of kind " + std::to_string(g_.kind(n)) + " where a value was expected");
+  }
+}
+
+Value Machine::constant(NodeId n) {
+  std::string s = text(n, DfgInputCnst_STRVALUE);
+  if (s.empty()) return Value::ofInteger(intType(), g_.get_int(n, DfgInputCnst_INTVALUE));
+  if (s[0] == '\'') {
+    // A character constant: its (possibly escaped) character.
+    std::string inner = s.substr(1, s.size() >= 2 ? s.size() - 2 : 0);
+    std::string decoded = cString(Value::nothing(), 0);  // unused
+    (void)decoded;
+    std::int64_t v = inner.empty() ? 0 : static_cast<unsigned char>(inner[0]);
+    if (inner.size() > 1 && inner[0] == '\\') {
+      switch (inner[1]) {
+        case 'n': v = '\n'; break;
+        case 't': v = '\t'; break;
+        case 'r': v = '\r'; break;
+        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7':
+          v = std::strtol(inner.c_str() + 1, nullptr, 8);
+          break;
+        case 'x': v = std::strtol(inner.c_str() + 2, nullptr, 16); break;
+        case 'a': v = '\a'; break;
+        case 'b': v = '\b'; break;
+        case 'f': v = '\f'; break;
+        case 'v': v = '\v'; break;
+        default: v = static_cast<unsigned char>(inner[1]); break;
+      }
+    }
+    return Value::ofInteger(intType(), static_cast<std::int64_t>(static_cast<signed char>(v)));
+  }
+  const bool real = s.find_first_of(".eE") != std::string::npos && s.rfind("0x", 0) != 0 && s.rfind("0X", 0) != 0;
+  if (real || s.find_first_of("pP") != std::string::npos) {
+    CType t;
+    t.base = (s.back() == 'f' || s.back() == 'F') ? kFloat : kDouble;
+    return Value::ofReal(t, std::strtod(s.c_str(), nullptr));
+  }
+  // An integer constant: its value, then the first type of C's list for its
+  // suffix and base that holds it (int and long are both 32 bits here). A
+  // leading '-' is a negation folded into the text: the type is that of the
+  // magnitude.
+  const bool negated = !s.empty() && s[0] == '-';
+  if (negated) s.erase(0, 1);
+  const std::uint64_t v = std::strtoull(s.c_str(), nullptr, 0);
+  bool hasU = false;
+  int longs = 0;
+  for (char c : s) {
+    if (c == 'u' || c == 'U') hasU = true;
+    if (c == 'l' || c == 'L') ++longs;
+  }
+  const bool decimal = !(s.size() > 1 && s[0] == '0');
+  CType t;
+  t.base = longs >= 2 ? kLongLong : (longs == 1 ? kLong : kInt);
+  t.isUnsigned = hasU;
+  const std::uint64_t max32 = hasU ? 0xFFFFFFFFull : 0x7FFFFFFFull;
+  if (t.base != kLongLong && v > max32) {
+    if (!hasU && !decimal && v <= 0xFFFFFFFFull) {
+      t.isUnsigned = true;
+    } else {
+      t.base = kLongLong;
+      t.isUnsigned = hasU || (!decimal && v > 0x7FFFFFFFFFFFFFFFull);
+    }
+  } else if (t.base == kLongLong && !hasU && !decimal && v > 0x7FFFFFFFFFFFFFFFull) {
+    t.isUnsigned = true;
+  }
+  return Value::ofInteger(t, static_cast<std::int64_t>(negated ? 0 - v : v));
+}
+
+Value Machine::stringLiteral(NodeId n) {
+  auto known = strings_.find(n);
+  if (known != strings_.end()) {
+    CType t;
+    t.base = kChar;
+    t.pointers = 1;
+    return Value::ofPointer(t, known->second, 0);
+  }
+  const std::string raw = text(n, DfgInputStr_STRING);
+  std::string s;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    char c = raw[i];
+    if (c != '\\' || i + 1 >= raw.size()) {
+      s += c;
+      continue;
+    }
+    char e = raw[++i];
+    switch (e) {
+      case 'n': s += '\n'; break;
+      case 't': s += '\t'; break;
+      case 'r': s += '\r'; break;
+      case 'a': s += '\a'; break;
+      case 'b': s += '\b'; break;
+      case 'f': s += '\f'; break;
+      case 'v': s += '\v'; break;
+      case 'x': {
+        int v = 0;
+        while (i + 1 < raw.size() && std::isxdigit(static_cast<unsigned char>(raw[i + 1])))
+          v = v * 16 + std::stoi(std::string(1, raw[++i]), nullptr, 16);
+        s += static_cast<char>(v);
+        break;
+      }
+      default:
+        if (e >= '0' && e <= '7') {
+          int v = e - '0';
+          for (int k = 0; k < 2 && i + 1 < raw.size() && raw[i + 1] >= '0' && raw[i + 1] <= '7'; ++k)
+            v = v * 8 + (raw[++i] - '0');
+          s += static_cast<char>(v);
+        } else {
+          s += e;
+        }
+    }
+  }
+  Object o;
+  o.name = "string literal";
+  o.element.base = kChar;
+  o.dims.push_back(static_cast<std::int64_t>(s.size() + 1));
+  for (char c : s) o.cells.push_back(Value::ofInteger(o.element, static_cast<unsigned char>(c)));
+  o.cells.push_back(Value::ofInteger(o.element, 0));
+  o.written.assign(o.cells.size(), 1);
+  objects_.push_back(std::move(o));
+  const std::int32_t id = static_cast<std::int32_t>(objects_.size() - 1);
+  strings_[n] = id;
+  return stringLiteral(n);
+}
+
+Value Machine::cast(NodeId spec) {
+  CType t = typeFromDeclaration(g_.get_int(spec, DfgSpec_VALTYPE), g_.get_int(spec, DfgSpec_SIGNED),
+                                g_.get_int(spec, DfgSpec_POINTERCNT));
+  if (t.base == kStruct && t.pointers == 0) stop(spec, "a cast to a structure");
+  Value v = eval(g_.next_id(spec));
+  return convert(v, t);
+}
+
+Value Machine::sizeOf(NodeId n) {
+  NodeId operand = g_.get_node(n, DfgSizeof_OPE);
+  while (operand != 0 && g_.kind(operand) == DFG_EDGE_PRESEDENCE) operand = g_.next_id(operand);
+  CType sizeType;
+  sizeType.isUnsigned = true;
+  std::int64_t bytes = 0;
+  switch (g_.kind(operand)) {
+    case DFG_SPEC: {
+      if (g_.get_node(operand, DfgSpec_STRUCTNODE) != 0 && g_.get_int(operand, DfgSpec_POINTERCNT) == 0)
+        stop(n, "sizeof a structure is not run by the interpreter yet");
+      CType t = typeFromDeclaration(g_.get_int(operand, DfgSpec_VALTYPE), g_.get_int(operand, DfgSpec_SIGNED),
+                                    g_.get_int(operand, DfgSpec_POINTERCNT));
+      bytes = bytesOf(t);
+      for (NodeId dim = g_.get_node(operand, DfgSpec_DIMNODE); dim != 0; dim = g_.next_id(dim)) {
+        std::int64_t count = g_.get_int(dim, DfgDim_CNT);
+        if (count <= 0 && g_.get_node(dim, DfgDim_NODE) != 0) count = eval(g_.get_node(dim, DfgDim_NODE)).asInteger();
+        bytes *= count;
+      }
+      break;
+    }
+    case DFG_INPUT_VAR:
+    case DFG_OUTPUT_VAR: {
+      if (g_.get_int(operand, DfgPort_ADDRFLG) != 0) {
+        bytes = 4;
+        break;
+      }
+      Place p = placeOf(operand);
+      bytes = bytesOf(p.type) * cellsBelow(p.dims, 0);
+      break;
+    }
+    case DFG_INPUT_STRING:
+      bytes = static_cast<std::int64_t>(objects_[static_cast<std::size_t>(stringLiteral(operand).object)].cells.size());
+      break;
+    default: {
+      // An expression: the size of its type, without its effects on the
+      // program (a copy of the machine state is not taken; the operand of
+      // sizeof has none in the programs it is used in).
+      stop(n, "sizeof an expression is not run by the interpreter yet");
+    }
+  }
+  return Value::ofInteger(sizeType, bytes);
+}
+
+// ---- variables --------------------------------------------------------------
+
+NodeId Machine::declarationNamed(const std::string& name) const {
+  if (!frames_.empty()) {
+    auto local = frames_.back().names.find(name);
+    if (local != frames_.back().names.end()) return local->second;
+  }
+  auto global = globalNames_.find(name);
+  return global != globalNames_.end() ? global->second : 0;
+}
+
+std::int32_t Machine::objectOf(NodeId declaration, NodeId at) {
+  if (!frames_.empty()) {
+    auto local = frames_.back().objects.find(declaration);
+    if (local != frames_.back().objects.end()) return local->second;
+  }
+  auto global = globals_.find(declaration);
+  if (global != globals_.end()) return global->second;
+  // An extern declaration in a block, or a declaration translated apart
+  // from its definition: the variable of that name.
+  NodeId named = declarationNamed(text(declaration, CfgDecl_NAME));
+  if (named != 0 && named != declaration) return objectOf(named, at);
+  stop(at, "variable '" + text(declaration, CfgDecl_NAME) + "' has no storage here");
+}
+
+Machine::Place Machine::placeOf(NodeId port) {
+  if (g_.get_node(port, DfgPort_STRSON) != 0) stop(port, "a member of a structure is not run by the interpreter yet");
+  NodeId d = g_.get_node(port, DfgPort_DECL);
+  if (d == 0) d = declarationNamed(text(port, DfgPort_NAME));
+  if (d == 0) stop(port, "'" + text(port, DfgPort_NAME) + "' is not a variable the interpreter knows");
+  Place p;
+  p.object = objectOf(d, port);
+  const Object& o = objects_[static_cast<std::size_t>(p.object)];
+  p.type = o.element;
+  p.dims = o.dims;
+  auto index = [&](std::int64_t i, NodeId at) {
+    if (!p.dims.empty()) {
+      if (i < 0 || i >= p.dims.front()) stop(at, "index " + std::to_string(i) + " outside its array");
+      p.cell += i * cellsBelow(p.dims, 1);
+      p.dims.erase(p.dims.begin());
+      return;
+    }
+    if (!p.type.isPointer()) stop(at, "a subscript of a value that is not an array or a pointer");
+    Value base = load(p, at);
+    if (base.object < 0) stop(at, "a subscript of a null or invalid pointer");
+    p.object = base.object;
+    p.cell = base.cell + i;
+    p.type.pointers -= 1;
+    p.dims.clear();
+  };
+  for (NodeId dim = g_.get_node(port, DfgPort_DIMNODE); dim != 0; dim = g_.next_id(dim))
+    index(eval(g_.get_node(dim, DfgDim_NODE)).asInteger(), dim);
+  for (std::int32_t k = g_.get_int(port, DfgPort_POINTERCNT); k > 0; --k) index(0, port);
+  return p;
+}
+
+Value Machine::load(const Place& p, NodeId at) {
+  const Object& o = objects_[static_cast<std::size_t>(p.object)];
+  if (p.cell < 0 || p.cell >= static_cast<std::int64_t>(o.cells.size()))
+    stop(at, "an access outside '" + o.name + "'");
+  if (o.written[static_cast<std::size_t>(p.cell)] == 0 && p.type.isPointer())
+    stop(at, "a read of the uninitialised pointer '" + o.name + "'");
+  return o.cells[static_cast<std::size_t>(p.cell)];
+}
+
+void Machine::store(const Place& p, const Value& v, NodeId at) {
+  Object& o = objects_[static_cast<std::size_t>(p.object)];
+  if (p.cell < 0 || p.cell >= static_cast<std::int64_t>(o.cells.size()))
+    stop(at, "an access outside '" + o.name + "'");
+  o.cells[static_cast<std::size_t>(p.cell)] = v;
+  o.written[static_cast<std::size_t>(p.cell)] = 1;
+}
+
+Value Machine::readPort(NodeId port) {
+  if (g_.get_node(port, DfgPort_DECL) == 0) {
+    // A function's name used as a value: a pointer to the function.
+    auto function = functions_.find(text(port, DfgPort_NAME));
+    if (function != functions_.end() && declarationNamed(function->first) == 0) {
+      CType t;
+      t.pointers = 1;
+      return Value::ofPointer(t, kFunctionObject, function->second);
+    }
+  }
+  Place p = placeOf(port);
+  if (g_.get_int(port, DfgPort_ADDRFLG) != 0) {
+    CType t = p.type;
+    t.pointers += 1;
+    if (p.dims.size() > 0) stop(port, "the address of an array is not run by the interpreter yet");
+    return Value::ofPointer(t, p.object, p.cell);
+  }
+  if (!p.dims.empty()) {
+    // An array used as a value is a pointer to its first element.
+    if (p.dims.size() > 1) stop(port, "a row of an array used as a pointer is not run by the interpreter yet");
+    CType t = p.type;
+    t.pointers += 1;
+    return Value::ofPointer(t, p.object, p.cell);
+  }
+  return load(p, port);
+}
+
+// ---- operators ----------------------------------------------------------------
+
+Value Machine::operation(NodeId n) {
+  Value v = operationValue(n);
+  // `*p++`, `*(p + i)`: the operation's result is read through.
+  for (std::int32_t k = g_.get_int(n, DfgOpe_POINNUM); k > 0; --k) v = load(pointee(v, n), n);
+  return v;
+}
+
+Machine::Place Machine::pointee(const Value& pointer, NodeId at) {
+  if (pointer.kind != Value::Kind::kPointer || pointer.object < 0) stop(at, "a dereference of a null or invalid pointer");
+  Place p;
+  p.object = pointer.object;
+  p.cell = pointer.cell;
+  p.type = pointer.type;
+  p.type.pointers -= 1;
+  return p;
+}
+
+Value Machine::operationValue(NodeId n) {
+  const std::int32_t type = g_.get_int(n, DfgOpe_TYPE);
+  NodeId left = g_.get_node(n, DfgOpe_LEFT);
+  NodeId right = g_.get_node(n, DfgOpe_RIGHT);
+  switch (type) {
+    case CALC_LogAnd: {
+      if (!eval(left).isTrue()) return Value::ofInteger(intType(), 0);
+      return Value::ofInteger(intType(), eval(right).isTrue() ? 1 : 0);
+    }
+    case CALC_LogOr: {
+      if (eval(left).isTrue()) return Value::ofInteger(intType(), 1);
+      return Value::ofInteger(intType(), eval(right).isTrue() ? 1 : 0);
+    }
+    case CALC_LogCond: {
+      const bool c = eval(g_.get_node(n, DfgOpe_COND)).isTrue();
+      Value v = c ? eval(left) : eval(right);
+      return v;
+    }
+    case CALC_Not: return Value::ofInteger(intType(), eval(left).isTrue() ? 0 : 1);
+    case CALC_Minus: {
+      Value v = promote(eval(left));
+      if (v.kind == Value::Kind::kReal) return Value::ofReal(v.type, -v.real);
+      return Value::ofInteger(v.type, static_cast<std::int64_t>(0ull - static_cast<std::uint64_t>(v.integer)));
+    }
+    case CALC_Plus: return promote(eval(left));
+    case CALC_BitNot: {
+      Value v = promote(eval(left));
+      return Value::ofInteger(v.type, ~v.integer);
+    }
+    case CALC_IncP:
+    case CALC_PInc:
+    case CALC_DeclP:
+    case CALC_PDec: return incDec(n, type);
+    default: break;
+  }
+  if (type >= CALC_MulEqu && type <= CALC_XorEqu) return compoundAssign(n, type);
+  Value l = eval(left);
+  Value r = eval(right);
+  return binary(type, l, r, n);
+}
+
+Value Machine::binary(std::int32_t type, const Value& lv, const Value& rv, NodeId at) {
+  // Pointer arithmetic and comparison.
+  if (lv.kind == Value::Kind::kPointer || rv.kind == Value::Kind::kPointer) {
+    if (type == CALC_Add || type == CALC_Sub) {
+      if (lv.kind == Value::Kind::kPointer && rv.kind == Value::Kind::kPointer && type == CALC_Sub) {
+        if (lv.object != rv.object) stop(at, "a difference of pointers into different objects");
+        return Value::ofInteger(intType(), lv.cell - rv.cell);
+      }
+      const Value& p = lv.kind == Value::Kind::kPointer ? lv : rv;
+      const std::int64_t k = (lv.kind == Value::Kind::kPointer ? rv : lv).asInteger();
+      return Value::ofPointer(p.type, p.object, type == CALC_Add ? p.cell + k : p.cell - k);
+    }
+    if (isComparison(type)) {
+      const bool bothPointers = lv.kind == Value::Kind::kPointer && rv.kind == Value::Kind::kPointer;
+      const std::int64_t a = bothPointers && lv.object == rv.object ? lv.cell : lv.asInteger();
+      const std::int64_t b = bothPointers && lv.object == rv.object ? rv.cell : rv.asInteger();
+      bool r = false;
+      switch (type) {
+        case CALC_Les: r = a < b; break;
+        case CALC_LesEq: r = a <= b; break;
+        case CALC_Gre: r = a > b; break;
+        case CALC_GreEq: r = a >= b; break;
+        case CALC_Eq: r = a == b; break;
+        default: r = a != b; break;
+      }
+      return Value::ofInteger(intType(), r ? 1 : 0);
+    }
+    stop(at, "an operation on a pointer the interpreter does not run");
+  }
+  if (type == CALC_LeftShift || type == CALC_RightShift) {
+    Value l = promote(lv);
+    Value r = promote(rv);
+    const std::int64_t count = r.asInteger();
+    if (count < 0 || count >= l.type.bits()) stop(at, "a shift by " + std::to_string(count));
+    if (type == CALC_LeftShift) {
+      if (!l.type.isUnsigned && l.integer < 0) stop(at, "a left shift of a negative value");
+      return Value::ofInteger(l.type, static_cast<std::int64_t>(static_cast<std::uint64_t>(l.integer) << count));
+    }
+    if (l.type.isUnsigned) {
+      const std::uint64_t mask = l.type.bits() >= kLongLongBits ? ~0ull : ((1ull << l.type.bits()) - 1);
+      return Value::ofInteger(l.type, static_cast<std::int64_t>((static_cast<std::uint64_t>(l.integer) & mask) >> count));
+    }
+    return Value::ofInteger(l.type, l.integer >> count);
+  }
+  const CType common = commonType(lv.type, rv.type);
+  if (common.isReal()) {
+    const double a = lv.asReal();
+    const double b = rv.asReal();
+    switch (type) {
+      case CALC_Add: return Value::ofReal(common, a + b);
+      case CALC_Sub: return Value::ofReal(common, a - b);
+      case CALC_Mul: return Value::ofReal(common, a * b);
+      case CALC_Div: return Value::ofReal(common, a / b);
+      case CALC_Les: return Value::ofInteger(intType(), a < b);
+      case CALC_LesEq: return Value::ofInteger(intType(), a <= b);
+      case CALC_Gre: return Value::ofInteger(intType(), a > b);
+      case CALC_GreEq: return Value::ofInteger(intType(), a >= b);
+      case CALC_Eq: return Value::ofInteger(intType(), a == b);
+      case CALC_NotEq: return Value::ofInteger(intType(), a != b);
+      default: stop(at, "an operation on a real value the interpreter does not run");
+    }
+  }
+  const Value l = convert(lv, common);
+  const Value r = convert(rv, common);
+  const bool u = common.isUnsigned;
+  const std::uint64_t mask = common.bits() >= kLongLongBits ? ~0ull : ((1ull << common.bits()) - 1);
+  const std::uint64_t ua = static_cast<std::uint64_t>(l.integer) & mask;
+  const std::uint64_t ub = static_cast<std::uint64_t>(r.integer) & mask;
+  const std::int64_t a = l.integer;
+  const std::int64_t b = r.integer;
+  auto result = [&](std::int64_t v) { return Value::ofInteger(common, v); };
+  auto overflowChecked = [&](__int128 v) {
+    if (!u) {
+      const __int128 lo = common.bits() >= kLongLongBits ? INT64_MIN : -(__int128{1} << (common.bits() - 1));
+      const __int128 hi = common.bits() >= kLongLongBits ? INT64_MAX : (__int128{1} << (common.bits() - 1)) - 1;
+      if (v < lo || v > hi) stop(at, "a signed overflow");
+    }
+    return result(static_cast<std::int64_t>(v));
+  };
+  switch (type) {
+    case CALC_Add: return u ? result(static_cast<std::int64_t>(ua + ub)) : overflowChecked(__int128{a} + b);
+    case CALC_Sub: return u ? result(static_cast<std::int64_t>(ua - ub)) : overflowChecked(__int128{a} - b);
+    case CALC_Mul: return u ? result(static_cast<std::int64_t>(ua * ub)) : overflowChecked(__int128{a} * b);
+    case CALC_Div:
+    case CALC_Mod: {
+      if ((u ? ub : static_cast<std::uint64_t>(b)) == 0) stop(at, "a division by zero");
+      if (u) return result(static_cast<std::int64_t>(type == CALC_Div ? ua / ub : ua % ub));
+      if (b == -1) return type == CALC_Div ? overflowChecked(-__int128{a}) : result(0);
+      return result(type == CALC_Div ? a / b : a % b);
+    }
+    case CALC_And: return result(a & b);
+    case CALC_Or: return result(a | b);
+    case CALC_Xor: return result(a ^ b);
+    case CALC_Les: return Value::ofInteger(intType(), u ? ua < ub : a < b);
+    case CALC_LesEq: return Value::ofInteger(intType(), u ? ua <= ub : a <= b);
+    case CALC_Gre: return Value::ofInteger(intType(), u ? ua > ub : a > b);
+    case CALC_GreEq: return Value::ofInteger(intType(), u ? ua >= ub : a >= b);
+    case CALC_Eq: return Value::ofInteger(intType(), ua == ub);
+    case CALC_NotEq: return Value::ofInteger(intType(), ua != ub);
+    default: stop(at, "operation " + std::to_string(type) + " is not run by the interpreter");
+  }
+}
+
+// The operand port of `++`, `--` and compound assignments (through its
+// precedence edge).
+static NodeId operandPort(const Graph& g, NodeId edge) {
+  NodeId n = edge;
+  while (n != 0 && g.kind(n) == DFG_EDGE_PRESEDENCE) n = g.next_id(n);
+  return n;
+}
+
+Value Machine::incDec(NodeId n, std::int32_t type) {
+  NodeId port = operandPort(g_, g_.get_node(n, DfgOpe_LEFT));
+  if (g_.kind(port) != DFG_INPUT_VAR && g_.kind(port) != DFG_OUTPUT_VAR) stop(n, "++ or -- of something not a variable");
+  Place p = placeOf(port);
+  Value old = load(p, n);
+  const bool up = type == CALC_IncP || type == CALC_PInc;
+  Value one = Value::ofInteger(intType(), 1);
+  Value updated = convert(binary(up ? CALC_Add : CALC_Sub, old.kind == Value::Kind::kPointer ? old : promote(old), one, n),
+                          p.type);
+  store(p, updated, n);
+  return (type == CALC_IncP || type == CALC_DeclP) ? old : updated;
+}
+
+Value Machine::compoundAssign(NodeId n, std::int32_t type) {
+  NodeId port = operandPort(g_, g_.get_node(n, DfgOpe_LEFT));
+  if (g_.kind(port) != DFG_INPUT_VAR && g_.kind(port) != DFG_OUTPUT_VAR)
+    stop(n, "a compound assignment to something not a variable");
+  Value r = eval(g_.get_node(n, DfgOpe_RIGHT));
+  Place p = placeOf(port);
+  Value old = load(p, n);
+  std::int32_t op = CALC_Add;
+  switch (type) {
+    case CALC_MulEqu: op = CALC_Mul; break;
+    case CALC_DivEqu: op = CALC_Div; break;
+    case CALC_ModEqu: op = CALC_Mod; break;
+    case CALC_AddEqu: op = CALC_Add; break;
+    case CALC_SubEqu: op = CALC_Sub; break;
+    case CALC_RShiftEqu: op = CALC_RightShift; break;
+    case CALC_LShiftEqu: op = CALC_LeftShift; break;
+    case CALC_AndEqu: op = CALC_And; break;
+    case CALC_OrEqu: op = CALC_Or; break;
+    default: op = CALC_Xor; break;
+  }
+  Value updated = convert(binary(op, old, r, n), p.type);
+  store(p, updated, n);
+  return updated;
+}
+
+// ---- calls ------------------------------------------------------------------
+
+Value Machine::functionCall(NodeId n) {
+  std::vector<Value> arguments;
+  for (NodeId a = g_.get_node(n, DfgFuncCall_ARGLIST); a != 0; a = g_.next_id(a))
+    arguments.push_back(eval(g_.get_node(a, DfgPortInfo_SIGNAL)));
+  if (g_.get_node(n, DfgFuncCall_STRSON) != 0 || g_.get_node(n, DfgFuncCall_DIMNODE) != 0)
+    stop(n, "a call through a member or an element is not run by the interpreter yet");
+  NodeId target = g_.jump_id(n);
+  Value result;
+  if (target != 0 && g_.kind(target) == CFG_FUNCTION) {
+    result = call(target, arguments, n);
+  } else {
+    const std::string name = text(n, DfgFuncCall_NAME);
+    auto defined = functions_.find(name);
+    if (NodeId variable = declarationNamed(name); variable != 0) {
+      // A call through a function pointer variable.
+      Place p;
+      p.object = objectOf(variable, n);
+      p.type = objects_[static_cast<std::size_t>(p.object)].element;
+      Value f = load(p, n);
+      if (f.kind != Value::Kind::kPointer || f.object != kFunctionObject)
+        stop(n, "a call through '" + name + "', which holds no function");
+      result = call(static_cast<NodeId>(f.cell), arguments, n);
+    } else if (defined != functions_.end()) {
+      result = call(defined->second, arguments, n);
+    } else {
+      result = library(name, arguments, n);
+    }
+  }
+  for (std::int32_t k = g_.get_int(n, DfgFuncCall_POINCNT); k > 0; --k) result = load(pointee(result, n), n);
+  return result;
+}
+
+}  // namespace cdfgrun

@@ -1,0 +1,131 @@
+// Executes a CDFG as the C program it was translated from: the control
+// nodes of each function in order, the data-flow nodes of each operation
+// list as C evaluates the expression they stand for.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cdfg/graph.h"
+#include "interpreter/values.h"
+
+namespace cdfgrun {
+
+// Exit status of a run stopped by the interpreter itself (undefined
+// behaviour it can see, an external function it does not know, a construct
+// it cannot run).
+inline constexpr int kStoppedStatus = 2;
+// The object number of a pointer to a function (its cell is the function's
+// CFG_FUNCTION node).
+inline constexpr std::int32_t kFunctionObject = -2;
+
+// Thrown to leave a run early: the interpreter stopped it, or the program
+// called exit.
+struct RunStopped {
+  std::string message;
+};
+struct ProgramExited {
+  int status;
+};
+
+struct RunResult {
+  int status = 0;       // main's value or exit()'s argument, as the shell sees it
+  bool stopped = false;  // the interpreter stopped the run
+  std::string message;   // why it stopped
+};
+
+class Machine {
+ public:
+  Machine(const cdfg::Graph& graph, std::ostream& out);
+  // Runs `function` (main when empty) without arguments.
+  RunResult run(const std::string& function);
+  // Data-flow nodes evaluated so far (the benchmark's measure).
+  std::uint64_t operations() const { return operations_; }
+
+ private:
+  struct Object {
+    std::string name;
+    CType element;
+    std::vector<std::int64_t> dims;
+    std::vector<Value> cells;
+    std::vector<std::uint8_t> written;
+  };
+  struct Place {
+    std::int32_t object = -1;
+    std::int64_t cell = 0;
+    CType type;
+    std::vector<std::int64_t> dims;  // dimensions still to be subscripted
+  };
+  struct Frame {
+    std::unordered_map<cdfg::NodeId, std::int32_t> objects;  // declaration -> object
+    std::unordered_map<std::string, cdfg::NodeId> names;     // name -> declaration
+    std::vector<std::int32_t> owned;                         // freed on return
+  };
+  enum class Flow { kNormal, kBreak, kContinue, kReturn, kGoto };
+
+  // Setup.
+  void collectFileItems();
+  void declareGlobal(cdfg::NodeId declaration);
+  std::int32_t createObject(cdfg::NodeId declaration, bool zeroed);
+  // An object that lives as long as the current call.
+  std::int32_t createLocal(cdfg::NodeId declaration, bool zeroed);
+  void initialise(std::int32_t object, cdfg::NodeId init);
+  void fill(Object& o, cdfg::NodeId list, std::int64_t start, std::size_t dim);
+  std::int64_t cellsBelow(const std::vector<std::int64_t>& dims, std::size_t from) const;
+
+  // Statements.
+  Flow execChain(cdfg::NodeId first);
+  Flow exec(cdfg::NodeId n);
+  Flow execLoop(cdfg::NodeId begin);
+  Flow execSwitch(cdfg::NodeId node);
+  Value call(cdfg::NodeId function, const std::vector<Value>& arguments, cdfg::NodeId at);
+
+  // Expressions.
+  Value evalList(cdfg::NodeId first);
+  Value eval(cdfg::NodeId n);
+  Value operation(cdfg::NodeId n);
+  Value operationValue(cdfg::NodeId n);
+  Place pointee(const Value& pointer, cdfg::NodeId at);
+  Value sizeOf(cdfg::NodeId n);
+  std::int64_t initialiserLength(cdfg::NodeId init);
+  Value binary(std::int32_t type, const Value& l, const Value& r, cdfg::NodeId at);
+  Value incDec(cdfg::NodeId n, std::int32_t type);
+  Value compoundAssign(cdfg::NodeId n, std::int32_t type);
+  Value functionCall(cdfg::NodeId n);
+  Value library(const std::string& name, const std::vector<Value>& arguments, cdfg::NodeId at);
+  Value constant(cdfg::NodeId n);
+  Value stringLiteral(cdfg::NodeId n);
+  Value cast(cdfg::NodeId spec);
+  Value readPort(cdfg::NodeId port);
+  Place placeOf(cdfg::NodeId port);
+  Value load(const Place& p, cdfg::NodeId at);
+  void store(const Place& p, const Value& v, cdfg::NodeId at);
+  std::int32_t objectOf(cdfg::NodeId declaration, cdfg::NodeId at);
+  cdfg::NodeId declarationNamed(const std::string& name) const;
+  CType declaredType(cdfg::NodeId declaration) const;
+  bool isFunction(cdfg::NodeId declaration) const;
+  std::string text(cdfg::NodeId n, cdfg::AttrId a) const;
+  std::string cString(const Value& pointer, cdfg::NodeId at);
+  std::string format(const std::vector<Value>& arguments, std::size_t first, cdfg::NodeId at);
+
+  [[noreturn]] void stop(cdfg::NodeId at, const std::string& why);
+
+  const cdfg::Graph& g_;
+  std::ostream& out_;
+  std::vector<Object> objects_;
+  std::unordered_map<cdfg::NodeId, std::int32_t> globals_;
+  std::unordered_map<std::string, cdfg::NodeId> globalNames_;
+  std::unordered_map<std::string, cdfg::NodeId> functions_;
+  std::unordered_map<cdfg::NodeId, std::int32_t> strings_;
+  std::vector<Frame> frames_;
+  std::vector<std::int32_t> freeObjects_;  // numbers of objects whose lifetime ended
+  Value returned_;
+  cdfg::NodeId gotoTarget_ = 0;
+  std::uint64_t operations_ = 0;
+  std::size_t depth_ = 0;
+};
+
+}  // namespace cdfgrun

@@ -1,0 +1,160 @@
+// Small self-checking programs, each run by gcc's 32-bit build and through
+// the graph: the same output and the same exit status.
+#include "tests/interpreter/oracle_fixture.h"
+
+namespace oracle {
+namespace {
+
+struct Program {
+  const char* name;
+  const char* source;
+};
+
+const Program kPrograms[] = {
+    {"IntegerTypesAndConversions",
+     "#include <stdio.h>\n"
+     "int main(void) {\n"
+     "  unsigned char uc = 250; signed char sc = -3; short s = -32768; unsigned short us = 65535;\n"
+     "  unsigned u = 0; long long ll = 1LL << 40; unsigned long long ull = 0; long l = -7;\n"
+     "  uc += 10; s -= 1; us++; u--; ull--;\n"
+     "  printf(\"%d %d %d %u %u %lld %llu %ld\\n\", uc, sc, s, us, u, ll, ull, l);\n"
+     "  printf(\"%d %d %d %d\\n\", -7 / 2, -7 % 2, 7 / -2, 7 % -2);\n"
+     "  printf(\"%u %d %d\\n\", (unsigned)-1 >> 28, -16 >> 2, (signed char)200);\n"
+     "  printf(\"%d %d\\n\", -1 < 0u, (int)(sizeof(long) == 4));\n"
+     "  return (int)(ll >> 38);\n"
+     "}\n"},
+    {"ArraysAndPointers",
+     "#include <stdio.h>\n"
+     "int g[5] = {1, 2, 3};\n"
+     "int m[2][3] = {{1, 2, 3}, {4, 5, 6}};\n"
+     "int sum(int *p, int n) { int s = 0; while (n-- > 0) s += *p++; return s; }\n"
+     "void twice(int a[], int n) { int i; for (i = 0; i < n; i++) a[i] *= 2; }\n"
+     "int main(void) {\n"
+     "  int i, j, t = 0, *q = &g[1];\n"
+     "  for (i = 0; i < 2; i++) for (j = 0; j < 3; j++) t += m[i][j] * (i + 1);\n"
+     "  *q = 7; q[1] += 5; twice(g, 5);\n"
+     "  printf(\"%d %d %d %d %d\\n\", t, sum(g, 5), g[1], g[2], (int)(q - g));\n"
+     "  return sum(m[1], 3);\n"
+     "}\n"},
+    {"ControlFlow",
+     "#include <stdio.h>\n"
+     "int classify(int x) {\n"
+     "  switch (x) { case 0: return 10; case 1: case 2: x += 100; case 3: x += 1000; break; default: x = -x; }\n"
+     "  return x;\n"
+     "}\n"
+     "int fact(int n) { return n <= 1 ? 1 : n * fact(n - 1); }\n"
+     "int main(void) {\n"
+     "  int i, s = 0, k = 0;\n"
+     "  for (i = 0; i < 10; i++) { if (i == 2) continue; if (i == 7) break; s += i; }\n"
+     "  do { k++; } while (k < 5);\n"
+     "  while (1) { if (++k > 8) break; }\n"
+     "  i = 0;\n"
+     "again:\n"
+     "  if (++i < 4) goto again;\n"
+     "  printf(\"%d %d %d %d %d %d %d\\n\", s, k, i, classify(0), classify(1), classify(3), classify(9));\n"
+     "  printf(\"%d\\n\", fact(10));\n"
+     "  return s & 7;\n"
+     "}\n"},
+    {"StaticsAndGlobals",
+     "#include <stdio.h>\n"
+     "int counter;\n"
+     "int next(void) { static int n = 5; return n++ + counter; }\n"
+     "int main(void) { int a = next(), b; counter = 10; b = next(); printf(\"%d %d %d\\n\", a, b, next()); return 0; }\n"},
+    {"PrintfFormats",
+     "#include <stdio.h>\n"
+     "int main(void) {\n"
+     "  char s[] = \"abc\";\n"
+     "  printf(\"[%5d][%-5d][%05d][%+d][%x][%X][%o][%#x][%c][%s][%8s][%.2s][%%]\\n\", 42, 42, 42, 42, 255, 255, 8, 255, 'A', s, s, s);\n"
+     "  printf(\"%lu %llu %ld %lld %hd %hhu\\n\", 4294967295ul, 18446744073709551615ull, -5l, -5ll, (short)70000, 300);\n"
+     "  printf(\"%f %.3f %e %g\\n\", 1.5, 2.0 / 3, 12345.678, 0.0001);\n"
+     "  puts(\"done\"); putchar('x'); putchar('\\n');\n"
+     "  return 3;\n"
+     "}\n"},
+    {"CommaOperatorInOperands",
+     "#include <stdio.h>\n"
+     "int a, b, x, calls;\n"
+     "int f(void) { return ++calls; }\n"
+     "int g(int v) { return v * 10; }\n"
+     "int main(void) {\n"
+     "  x = (a++, b++, a + b); printf(\"%d %d %d\\n\", a, b, x);\n"
+     "  x = (f(), a); printf(\"%d %d\\n\", calls, x);\n"
+     "  x = g((a++, b)); printf(\"%d %d\\n\", a, x);\n"
+     "  x = a ? (b++, 7) : 3; printf(\"%d %d\\n\", b, x);\n"
+     "  x = 0 && (b++, 1); x = 1 || (b++, 1); printf(\"%d %d\\n\", b, x);\n"
+     "  (a = 5), b = 6; printf(\"%d %d\\n\", a, b);\n"
+     "  while ((a--, a > 2)) b++;\n"
+     "  return b;\n"
+     "}\n"},
+    {"DeclaratorsAndCalls",
+     "#include <stdio.h>\n"
+     "static int (twice)(int v) { return v * 2; }\n"
+     "int sub(a, b) int b; int a; { return a - b; }\n"
+     "int v[3] = {4, 5, 6};\n"
+     "int *pick(int i) { return &v[i]; }\n"
+     "int x; int x = 5;\n"
+     "int main(void) {\n"
+     "  int (*fp)(int) = twice;\n"
+     "  int m[2][2] = {1, 2, 3, 4};\n"
+     "  printf(\"%d %d %d %d %d %d\\n\", sub(10, 3), (*fp)(3), fp(4), *pick(2), x, m[1][0]);\n"
+     "  return twice(x);\n"
+     "}\n"},
+    {"LabelledBodiesAndStrings",
+     "#include <stdio.h>\n"
+     "int main(void) {\n"
+     "  int y = 0, i;\n"
+     "  char s[] = \"a\\x4\" \"1\";\n"
+     "  char t[] = \"\\1\" \"23\";\n"
+     "  if (y == 0) lab: y++;\n"
+     "  for (i = 0; i < 3; i++) again: y += 10;\n"
+     "  switch (y) case 31: y += 400;\n"
+     "  printf(\"%d %d %d %d %d %d %d\\n\", y, s[0], s[1], s[2], t[0], t[1], t[2]);\n"
+     "  return 0;\n"
+     "}\n"},
+};
+
+class Programs : public Oracle, public ::testing::WithParamInterface<Program> {};
+
+TEST_P(Programs, RunLikeGccs32BitBuild) { sameAsGcc(GetParam().source); }
+
+INSTANTIATE_TEST_SUITE_P(Table, Programs, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+// What the interpreter can see as undefined, and what it cannot run, stops
+// the run with the source line and status 2.
+TEST_F(Oracle, UndefinedBehaviourStopsTheRun) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"int a[3];\nint main(void) { int i = 3;\n  return a[i];\n}\n", "prog.c:3: index 3 outside its array"},
+      {"int z;\nint main(void) {\n  return 7 / z;\n}\n", "prog.c:3: a division by zero"},
+      {"int *p;\nint main(void) { int *q;\n  return *q;\n}\n", "prog.c:3: a read of the uninitialised pointer 'q'"},
+      {"int ext(int);\nint main(void) {\n  return ext(1);\n}\n",
+       "prog.c:3: external function 'ext' is not known to the interpreter"},
+      {"int main(void) { int big = 2147483647;\n  return big + 1;\n}\n", "prog.c:2: a signed overflow"},
+  };
+  for (const auto& [source, message] : cases) {
+    write("prog.c", source);
+    Execution run = graphRun("-non_prepro");
+    EXPECT_EQ(run.status, 2) << source;
+    EXPECT_NE(run.err.find(message), std::string::npos) << source << "\n" << run.err;
+  }
+}
+
+TEST_F(Oracle, FunctionAndExitStatus) {
+  write("prog.c", "int printf(const char *, ...);\nvoid exit(int);\n"
+                  "int other(void) { printf(\"other\\n\"); exit(300); return 1; }\n"
+                  "int main(void) { return 4; }\n");
+  Execution run = graphRun("-non_prepro");
+  EXPECT_EQ(run.status, 4);
+  Execution named = shell(std::string(CDFGTOOL_PATH) + " run -f other");
+  EXPECT_EQ(named.out, "other\n");
+  EXPECT_EQ(named.status, 300 & 0xFF);
+  Execution missing = shell(std::string(CDFGTOOL_PATH) + " run -f nothing");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("no function 'nothing'"), std::string::npos) << missing.err;
+  Execution unreadable = shell(std::string(CDFGTOOL_PATH) + " run absent.cdfg");
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_NE(unreadable.err.find("cannot read 'absent.cdfg'"), std::string::npos) << unreadable.err;
+  EXPECT_EQ(shell(std::string(CDFGTOOL_PATH) + " frobnicate").status, 1);
+}
+
+}  // namespace
+}  // namespace oracle
