@@ -39,7 +39,7 @@ std::string Machine::cString(const Value& pointer, NodeId at) {
   const Object& o = objects_[static_cast<std::size_t>(pointer.object)];
   std::string s;
   for (std::int64_t i = pointer.cell;; ++i) {
-    if (i < 0 || i >= static_cast<std::int64_t>(o.cells.size())) stop(at, "a string that runs outside '" + o.name + "'");
+    if (i < 0 || i >= static_cast<std::int64_t>(o.cells.size())) stop(at, "a string that runs outside '" + nameOf(o) + "'");
     const std::int64_t c = o.cells[static_cast<std::size_t>(i)].asInteger();
     if (c == 0) break;
     s += static_cast<char>(c);
@@ -164,7 +164,7 @@ Value Machine::library(const std::string& name, const std::vector<Value>& a, Nod
     Object& o = objects_[static_cast<std::size_t>(a[0].object)];
     for (std::size_t i = 0; i <= s.size(); ++i) {
       const std::int64_t cell = a[0].cell + static_cast<std::int64_t>(i);
-      if (cell < 0 || cell >= static_cast<std::int64_t>(o.cells.size())) stop(at, "sprintf writes outside '" + o.name + "'");
+      if (cell < 0 || cell >= static_cast<std::int64_t>(o.cells.size())) stop(at, "sprintf writes outside '" + nameOf(o) + "'");
       o.cells[static_cast<std::size_t>(cell)] = Value::ofInteger(o.element, i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
       o.written[static_cast<std::size_t>(cell)] = 1;
     }
@@ -206,7 +206,7 @@ Value Machine::library(const std::string& name, const std::vector<Value>& a, Nod
     if (bytes % size != 0) stop(at, "'" + name + "' over part of an element");
     const std::int64_t count = bytes / size;
     if (a[0].cell < 0 || a[0].cell + count > static_cast<std::int64_t>(d.cells.size()))
-      stop(at, "'" + name + "' outside '" + d.name + "'");
+      stop(at, "'" + name + "' outside '" + nameOf(d) + "'");
     if (name == "memset") {
       const std::int64_t byte = a[1].asInteger() & 0xFF;
       std::int64_t v = 0;
@@ -220,7 +220,7 @@ Value Machine::library(const std::string& name, const std::vector<Value>& a, Nod
     Object& s = objects_[static_cast<std::size_t>(a[1].object)];
     if (bytesOf(s.element) != size) stop(at, "'" + name + "' between objects of different element sizes");
     if (a[1].cell < 0 || a[1].cell + count > static_cast<std::int64_t>(s.cells.size()))
-      stop(at, "'" + name + "' outside '" + s.name + "'");
+      stop(at, "'" + name + "' outside '" + nameOf(s) + "'");
     if (name == "memcpy") {
       std::vector<Value> copy(s.cells.begin() + a[1].cell, s.cells.begin() + a[1].cell + count);
       Object& target = objects_[static_cast<std::size_t>(a[0].object)];

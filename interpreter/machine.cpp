@@ -23,7 +23,20 @@ bool isComparison(std::int32_t t) {
 
 }  // namespace
 
-Machine::Machine(const Graph& graph, std::ostream& out) : g_(graph), out_(out) {}
+Machine::Machine(const Graph& graph, std::ostream& out) : g_(graph), out_(out) {
+  // The fields the run reads again and again, one row a node.
+  nodes_.resize(static_cast<std::size_t>(graph.last_id()) + 1);
+  constantIndex_.assign(nodes_.size(), 0);
+  shapeIndex_.assign(nodes_.size(), 0);
+  graph.for_each_node([&](const NodeView& v) {
+    Row& row = nodes_[v.id];
+    row.kind = v.kind;
+    row.next = v.next;
+    row.prev = v.prev;
+    row.jump = v.jump;
+    for (AttrId a = 1; a <= kRowAttributes; ++a) row.attributes[a - 1] = graph.get_longlong(v.id, a);
+  });
+}
 
 void Machine::stop(NodeId at, const std::string& why) {
   std::ostringstream s;
@@ -35,32 +48,32 @@ void Machine::stop(NodeId at, const std::string& why) {
 std::string Machine::text(NodeId n, AttrId a) const { return std::string(g_.get_string(n, a).value_or("")); }
 
 bool Machine::isFunction(NodeId d) const {
-  return g_.get_int(d, CfgDecl_KIND) == DECL_FUNCTION && g_.get_int(d, CfgDecl_POINTERCNT) == 0;
+  return intAttr(d, CfgDecl_KIND) == DECL_FUNCTION && intAttr(d, CfgDecl_POINTERCNT) == 0;
 }
 
 CType Machine::declaredType(NodeId d) const {
-  return typeFromDeclaration(g_.get_int(d, CfgDecl_VALTYPE), g_.get_int(d, CfgDecl_SIGNED),
-                             g_.get_int(d, CfgDecl_POINTERCNT));
+  return typeFromDeclaration(intAttr(d, CfgDecl_VALTYPE), intAttr(d, CfgDecl_SIGNED),
+                             intAttr(d, CfgDecl_POINTERCNT));
 }
 
 // ---- setup ------------------------------------------------------------------
 
 void Machine::collectFileItems() {
-  for (NodeId file = g_.get_node(1, CfgRoot_ELEMENT); file != 0; file = g_.next_id(file)) {
-    if (g_.kind(file) != CFG_FILEINFO) continue;
-    for (NodeId item = g_.get_node(file, CfgFileinfo_ELEMENT); item != 0; item = g_.next_id(item)) {
-      const std::int32_t k = g_.kind(item);
+  for (NodeId file = nodeAttr(1, CfgRoot_ELEMENT); file != 0; file = nextOf(file)) {
+    if (kindOf(file) != CFG_FILEINFO) continue;
+    for (NodeId item = nodeAttr(file, CfgFileinfo_ELEMENT); item != 0; item = nextOf(item)) {
+      const std::int32_t k = kindOf(item);
       if (k == CFG_FUNCTION) {
         functions_[text(item, CfgFunc_NAME)] = item;
       } else if (k == CFG_DECLARE_DEF) {
         // The declarators of one declaration are chained from the first.
-        for (NodeId d = g_.get_node(item, CfgDeclDef_DECL); d != 0; d = g_.next_id(d))
-          if (g_.kind(d) == CFG_DECLARE && !isFunction(d)) declareGlobal(d);
+        for (NodeId d = nodeAttr(item, CfgDeclDef_DECL); d != 0; d = nextOf(d))
+          if (kindOf(d) == CFG_DECLARE && !isFunction(d)) declareGlobal(d);
       }
     }
   }
   // Initialisers once everything is declared (they may take addresses).
-  for (const auto& [name, d] : globalNames_) initialise(globals_[d], g_.get_node(d, CfgDecl_INIT));
+  for (const auto& [name, d] : globalNames_) initialise(globals_[d], nodeAttr(d, CfgDecl_INIT));
 }
 
 void Machine::declareGlobal(NodeId d) {
@@ -68,7 +81,7 @@ void Machine::declareGlobal(NodeId d) {
   // A variable declared again (in another file, or extern first): one
   // object, made by the declaration with the initialiser.
   auto known = globalNames_.find(name);
-  if (known != globalNames_.end() && g_.get_node(d, CfgDecl_INIT) == 0) {
+  if (known != globalNames_.end() && nodeAttr(d, CfgDecl_INIT) == 0) {
     globals_[d] = globals_[known->second];
     return;
   }
@@ -88,54 +101,75 @@ std::int64_t Machine::cellsBelow(const std::vector<std::int64_t>& dims, std::siz
   return n;
 }
 
-std::int32_t Machine::createObject(NodeId d, bool zeroed) {
-  Object o;
-  o.name = text(d, CfgDecl_NAME);
-  o.element = declaredType(d);
-  if (o.element.base == kStruct) stop(d, "structure variable '" + o.name + "' is not run by the interpreter yet");
-  if (g_.get_node(d, CfgDecl_SPEC) != 0 && g_.get_int(d, CfgDecl_KIND) != DECL_FUNCTION)
-    stop(d, "pointer to an array '" + o.name + "' is not run by the interpreter yet");
-  const bool parameter = g_.get_int(d, CfgDecl_KIND) == DECL_ARG;
-  for (NodeId dim = g_.get_node(d, CfgDecl_DIMNODE); dim != 0; dim = g_.next_id(dim)) {
-    std::int64_t count = g_.get_int(dim, DfgDim_CNT);
-    if (count <= 0 && g_.get_node(dim, DfgDim_NODE) != 0) count = eval(g_.get_node(dim, DfgDim_NODE)).asInteger();
-    o.dims.push_back(count);
+const Machine::Shape& Machine::shapeOf(NodeId d) {
+  std::int32_t& index = shapeIndex_[d < shapeIndex_.size() ? d : 0];
+  if (d < shapeIndex_.size() && index != 0) return shapes_[static_cast<std::size_t>(index - 1)];
+  Shape shape;
+  shape.element = declaredType(d);
+  const std::string name = text(d, CfgDecl_NAME);
+  if (shape.element.base == kStruct) stop(d, "structure variable '" + name + "' is not run by the interpreter yet");
+  if (nodeAttr(d, CfgDecl_SPEC) != 0 && intAttr(d, CfgDecl_KIND) != DECL_FUNCTION)
+    stop(d, "pointer to an array '" + name + "' is not run by the interpreter yet");
+  const bool parameter = intAttr(d, CfgDecl_KIND) == DECL_ARG;
+  for (NodeId dim = nodeAttr(d, CfgDecl_DIMNODE); dim != 0; dim = nextOf(dim)) {
+    std::int64_t count = intAttr(dim, DfgDim_CNT);
+    if (count <= 0 && nodeAttr(dim, DfgDim_NODE) != 0) count = eval(nodeAttr(dim, DfgDim_NODE)).asInteger();
+    shape.dims.push_back(count);
   }
-  if (parameter && !o.dims.empty()) {
+  if (parameter && !shape.dims.empty()) {
     // An array parameter is a pointer to its first element.
-    if (o.dims.size() > 1) stop(d, "array parameter '" + o.name + "' of several dimensions is not run yet");
-    o.dims.clear();
-    o.element.pointers += 1;
+    if (shape.dims.size() > 1) stop(d, "array parameter '" + name + "' of several dimensions is not run yet");
+    shape.dims.clear();
+    shape.element.pointers += 1;
   }
-  if (!o.dims.empty() && o.dims[0] <= 0) o.dims[0] = initialiserLength(g_.get_node(d, CfgDecl_INIT));
-  if (!o.dims.empty() && o.dims[0] <= 0 && g_.get_int(d, CfgDecl_CLASS) != 3)
-    stop(d, "array '" + o.name + "' without a size");
-  const std::int64_t cells = o.dims.empty() ? 1 : std::max<std::int64_t>(cellsBelow(o.dims, 0), 0);
-  Value zero = o.element.isPointer() ? Value::ofPointer(o.element, -1, 0)
-               : o.element.isReal()  ? Value::ofReal(o.element, 0.0)
-                                     : Value::ofInteger(o.element, 0);
-  o.cells.assign(static_cast<std::size_t>(cells), zero);
-  o.written.assign(static_cast<std::size_t>(cells), zeroed ? 1 : 0);
+  if (!shape.dims.empty() && shape.dims[0] <= 0) shape.dims[0] = initialiserLength(nodeAttr(d, CfgDecl_INIT));
+  if (!shape.dims.empty() && shape.dims[0] <= 0 && intAttr(d, CfgDecl_CLASS) != 3)
+    stop(d, "array '" + name + "' without a size");
+  for (std::int64_t n : shape.dims)
+    if (n < 0) stop(d, "array '" + name + "' of negative size");
+  shape.cells = shape.dims.empty() ? 1 : cellsBelow(shape.dims, 0);
+  shape.zero = shape.element.isPointer() ? Value::ofPointer(shape.element, -1, 0)
+               : shape.element.isReal()  ? Value::ofReal(shape.element, 0.0)
+                                         : Value::ofInteger(shape.element, 0);
+  shapes_.push_back(std::move(shape));
+  if (d < shapeIndex_.size()) shapeIndex_[d] = static_cast<std::int32_t>(shapes_.size());
+  return shapes_.back();
+}
+
+std::int32_t Machine::createObject(NodeId d, bool zeroed) {
+  const Shape& shape = shapeOf(d);
+  std::int32_t id;
   if (!freeObjects_.empty()) {
-    const std::int32_t reused = freeObjects_.back();
+    id = freeObjects_.back();
     freeObjects_.pop_back();
-    objects_[static_cast<std::size_t>(reused)] = std::move(o);
-    return reused;
+  } else {
+    objects_.emplace_back();
+    id = static_cast<std::int32_t>(objects_.size() - 1);
   }
-  objects_.push_back(std::move(o));
-  return static_cast<std::int32_t>(objects_.size() - 1);
+  // A reused object keeps the capacity of its vectors.
+  Object& o = objects_[static_cast<std::size_t>(id)];
+  o.declaration = d;
+  o.element = shape.element;
+  o.dims = shape.dims;
+  o.cells.assign(static_cast<std::size_t>(shape.cells), shape.zero);
+  o.written.assign(static_cast<std::size_t>(shape.cells), zeroed ? 1 : 0);
+  return id;
+}
+
+std::string Machine::nameOf(const Object& o) const {
+  return o.declaration != 0 ? text(o.declaration, CfgDecl_NAME) : std::string("string literal");
 }
 
 std::int64_t Machine::initialiserLength(NodeId init) {
   NodeId value = init;
-  while (value != 0 && g_.kind(value) == DFG_EDGE_PRESEDENCE) value = g_.next_id(value);
-  if (g_.kind(value) == DFG_INPUT_STRING) {
+  while (value != 0 && kindOf(value) == DFG_EDGE_PRESEDENCE) value = nextOf(value);
+  if (kindOf(value) == DFG_INPUT_STRING) {
     const Value literal = stringLiteral(value);
     return static_cast<std::int64_t>(objects_[static_cast<std::size_t>(literal.object)].cells.size());
   }
   std::int64_t count = 0;
-  if (g_.kind(value) == CFG_MEMBER_LIST)
-    for (NodeId m = g_.get_node(value, CfgMemberList_MEMBER); m != 0; m = g_.next_id(m)) ++count;
+  if (kindOf(value) == CFG_MEMBER_LIST)
+    for (NodeId m = nodeAttr(value, CfgMemberList_MEMBER); m != 0; m = nextOf(m)) ++count;
   return count;
 }
 
@@ -157,14 +191,14 @@ void Machine::initialise(std::int32_t object, NodeId init) {
   if (init == 0) return;
   Object& o = objects_[static_cast<std::size_t>(object)];
   NodeId value = init;
-  while (value != 0 && g_.kind(value) == DFG_EDGE_PRESEDENCE) value = g_.next_id(value);
-  if (g_.kind(value) == CFG_MEMBER_LIST) {
+  while (value != 0 && kindOf(value) == DFG_EDGE_PRESEDENCE) value = nextOf(value);
+  if (kindOf(value) == CFG_MEMBER_LIST) {
     std::fill(o.written.begin(), o.written.end(), 1);
     for (std::size_t i = 0; i < o.cells.size(); ++i) o.cells[i] = convert(Value::ofInteger(intType(), 0), o.element);
     fill(o, value, 0, 0);
     return;
   }
-  if (g_.kind(value) == DFG_INPUT_STRING && !o.dims.empty()) {
+  if (kindOf(value) == DFG_INPUT_STRING && !o.dims.empty()) {
     std::string s = cString(stringLiteral(value), value);
     for (std::size_t i = 0; i < o.cells.size(); ++i) {
       o.cells[i] = Value::ofInteger(o.element, i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
@@ -180,17 +214,17 @@ void Machine::initialise(std::int32_t object, NodeId init) {
 void Machine::fill(Object& o, NodeId list, std::int64_t start, std::size_t dim) {
   const std::int64_t stride = dim < o.dims.size() ? cellsBelow(o.dims, dim + 1) : 1;
   std::int64_t k = 0;
-  for (NodeId m = g_.get_node(list, CfgMemberList_MEMBER); m != 0; m = g_.next_id(m), ++k) {
+  for (NodeId m = nodeAttr(list, CfgMemberList_MEMBER); m != 0; m = nextOf(m), ++k) {
     const std::int64_t at = start + k * stride;
-    if (at < 0 || at >= static_cast<std::int64_t>(o.cells.size())) stop(m, "initialiser outside '" + o.name + "'");
-    if (g_.kind(m) == CFG_MEMBER_LIST) {
+    if (at < 0 || at >= static_cast<std::int64_t>(o.cells.size())) stop(m, "initialiser outside '" + nameOf(o) + "'");
+    if (kindOf(m) == CFG_MEMBER_LIST) {
       fill(o, m, at, dim + 1);
       continue;
     }
-    NodeId signal = g_.kind(m) == CFG_MEMBER ? g_.get_node(m, CfgMember_SIGNAL) : m;
+    NodeId signal = kindOf(m) == CFG_MEMBER ? nodeAttr(m, CfgMember_SIGNAL) : m;
     NodeId inner = signal;
-    while (inner != 0 && g_.kind(inner) == DFG_EDGE_PRESEDENCE) inner = g_.next_id(inner);
-    if (g_.kind(inner) == DFG_INPUT_STRING && dim + 1 < o.dims.size() + 1 && stride > 1) {
+    while (inner != 0 && kindOf(inner) == DFG_EDGE_PRESEDENCE) inner = nextOf(inner);
+    if (kindOf(inner) == DFG_INPUT_STRING && dim + 1 < o.dims.size() + 1 && stride > 1) {
       std::string s = cString(stringLiteral(inner), inner);
       for (std::int64_t i = 0; i < stride; ++i)
         o.cells[static_cast<std::size_t>(at + i)] =
@@ -231,31 +265,27 @@ Value Machine::call(NodeId function, const std::vector<Value>& arguments, NodeId
   if (++depth_ > kMaxCallDepth) stop(at, "calls nested too deeply");
   frames_.emplace_back();
   std::size_t i = 0;
-  for (NodeId p = g_.get_node(function, CfgFunc_ARGLIST); p != 0; p = g_.next_id(p)) {
-    if (g_.kind(p) != CFG_DECLARE) continue;
+  for (NodeId p = nodeAttr(function, CfgFunc_ARGLIST); p != 0; p = nextOf(p)) {
+    if (kindOf(p) != CFG_DECLARE) continue;
     if (declaredType(p).base == kVoid && declaredType(p).pointers == 0 && text(p, CfgDecl_NAME).empty()) continue;
     std::int32_t object = createLocal(p, true);
     Object& o = objects_[static_cast<std::size_t>(object)];
     if (i < arguments.size()) o.cells[0] = convert(arguments[i], o.element);
     ++i;
     frames_.back().objects[p] = object;
-    frames_.back().names[text(p, CfgDecl_NAME)] = p;
   }
-  for (NodeId d = g_.get_node(function, CfgFunc_DECLARE); d != 0; d = g_.next_id(d)) {
-    if (g_.kind(d) == CFG_DECLARE_DEF) d = g_.get_node(d, CfgDeclDef_DECL);
-    if (g_.kind(d) != CFG_DECLARE || isFunction(d)) continue;
+  for (NodeId d = nodeAttr(function, CfgFunc_DECLARE); d != 0; d = nextOf(d)) {
+    if (kindOf(d) == CFG_DECLARE_DEF) d = nodeAttr(d, CfgDeclDef_DECL);
+    if (kindOf(d) != CFG_DECLARE || isFunction(d)) continue;
     exec(d);
   }
   returned_ = Value::nothing();
-  Flow flow = execChain(g_.get_node(function, CfgFunc_STARTCFG));
+  Flow flow = execChain(nodeAttr(function, CfgFunc_STARTCFG));
   if (flow == Flow::kGoto) stop(gotoTarget_, "a goto whose label the interpreter could not reach");
   Value result = returned_;
-  CType type = typeFromDeclaration(g_.get_int(function, CfgFunc_RETTYPE), g_.get_int(function, CfgFunc_SIGNED),
-                                   g_.get_int(function, CfgFunc_POINTERCNT));
-  for (std::int32_t object : frames_.back().owned) {
-    objects_[static_cast<std::size_t>(object)] = Object{};
-    freeObjects_.push_back(object);
-  }
+  CType type = typeFromDeclaration(intAttr(function, CfgFunc_RETTYPE), intAttr(function, CfgFunc_SIGNED),
+                                   intAttr(function, CfgFunc_POINTERCNT));
+  for (std::int32_t object : frames_.back().owned) freeObjects_.push_back(object);
   frames_.pop_back();
   --depth_;
   if (flow != Flow::kReturn || result.kind == Value::Kind::kVoid) return Value::nothing();
@@ -268,64 +298,62 @@ Machine::Flow Machine::execChain(NodeId first) {
     if (flow == Flow::kGoto) {
       // The label in this chain, before or after the goto.
       NodeId found = 0;
-      for (NodeId m = first; m != 0 && found == 0; m = g_.next_id(m))
+      for (NodeId m = first; m != 0 && found == 0; m = nextOf(m))
         if (m == gotoTarget_) found = m;
       if (found == 0) return flow;
       n = found;
       continue;
     }
     if (flow != Flow::kNormal) return flow;
-    n = g_.next_id(n);
+    n = nextOf(n);
   }
   return Flow::kNormal;
 }
 
 Machine::Flow Machine::exec(NodeId n) {
-  switch (g_.kind(n)) {
-    case CFG_STATE_DATAPATH: evalList(g_.get_node(n, CfgDatapath_OPELIST)); return Flow::kNormal;
+  switch (kindOf(n)) {
+    case CFG_STATE_DATAPATH: evalList(nodeAttr(n, CfgDatapath_OPELIST)); return Flow::kNormal;
     case CFG_STATE_IF: {
-      const bool taken = evalList(g_.get_node(n, CfgStateIf_CONDOPE)).isTrue();
-      for (NodeId part = g_.get_node(n, CfgStateIf_STATOPE); part != 0; part = g_.next_id(part)) {
-        if (g_.kind(part) == CFG_IF_THEN && taken) return execChain(g_.get_node(part, CfgIfThen_CFG));
-        if (g_.kind(part) == CFG_IF_ELSE && !taken) return execChain(g_.get_node(part, CfgIfElse_CFG));
+      const bool taken = evalList(nodeAttr(n, CfgStateIf_CONDOPE)).isTrue();
+      for (NodeId part = nodeAttr(n, CfgStateIf_STATOPE); part != 0; part = nextOf(part)) {
+        if (kindOf(part) == CFG_IF_THEN && taken) return execChain(nodeAttr(part, CfgIfThen_CFG));
+        if (kindOf(part) == CFG_IF_ELSE && !taken) return execChain(nodeAttr(part, CfgIfElse_CFG));
       }
       return Flow::kNormal;
     }
     case CFG_STATE_CASE: return execSwitch(n);
     case CFG_LOOP_BEGIN: return execLoop(n);
     case CFG_RETURN: {
-      NodeId value = g_.get_node(n, CfgReturn_EXP);
+      NodeId value = nodeAttr(n, CfgReturn_EXP);
       returned_ = value != 0 ? evalList(value) : Value::nothing();
       return Flow::kReturn;
     }
     case CFG_BREAK: return Flow::kBreak;
     case CFG_CONTINUE: return Flow::kContinue;
     case CFG_GOTO:
-      gotoTarget_ = g_.jump_id(n);
+      gotoTarget_ = jumpOf(n);
       if (gotoTarget_ == 0) stop(n, "a goto without its label");
       return Flow::kGoto;
     case CFG_DECLARE_DEF:
-      for (NodeId d = g_.get_node(n, CfgDeclDef_DECL); d != 0; d = g_.next_id(d))
-        if (g_.kind(d) == CFG_DECLARE) exec(d);
+      for (NodeId d = nodeAttr(n, CfgDeclDef_DECL); d != 0; d = nextOf(d))
+        if (kindOf(d) == CFG_DECLARE) exec(d);
       return Flow::kNormal;
     case CFG_DECLARE: {
       if (isFunction(n)) return Flow::kNormal;
-      const bool isStatic = g_.get_int(n, CfgDecl_CLASS) == 4;
-      if (g_.get_int(n, CfgDecl_CLASS) == 3) return Flow::kNormal;  // extern: a global of another place
+      const bool isStatic = intAttr(n, CfgDecl_CLASS) == 4;
+      if (intAttr(n, CfgDecl_CLASS) == 3) return Flow::kNormal;  // extern: a global of another place
       if (isStatic) {
         auto known = globals_.find(n);
         const bool first = known == globals_.end();
         const std::int32_t object = first ? createObject(n, true) : known->second;
         if (first) globals_[n] = object;
         frames_.back().objects[n] = object;
-        frames_.back().names[text(n, CfgDecl_NAME)] = n;
-        if (first) initialise(object, g_.get_node(n, CfgDecl_INIT));
+        if (first) initialise(object, nodeAttr(n, CfgDecl_INIT));
         return Flow::kNormal;
       }
       const std::int32_t object = createLocal(n, false);
       frames_.back().objects[n] = object;
-      frames_.back().names[text(n, CfgDecl_NAME)] = n;
-      initialise(object, g_.get_node(n, CfgDecl_INIT));
+      initialise(object, nodeAttr(n, CfgDecl_INIT));
       return Flow::kNormal;
     }
     default: return Flow::kNormal;  // labels, block begin and end, comments
@@ -335,19 +363,19 @@ Machine::Flow Machine::exec(NodeId n) {
 Machine::Flow Machine::execLoop(NodeId begin) {
   NodeId init = 0, cond = 0, step = 0, body = 0;
   bool hasCond = false;
-  for (NodeId part = g_.get_node(begin, CfgLoopBegin_CFG); part != 0; part = g_.next_id(part)) {
-    switch (g_.kind(part)) {
-      case CFG_LOOP_INIT: init = g_.get_node(part, CfgLoopInit_OPELIST); break;
+  for (NodeId part = nodeAttr(begin, CfgLoopBegin_CFG); part != 0; part = nextOf(part)) {
+    switch (kindOf(part)) {
+      case CFG_LOOP_INIT: init = nodeAttr(part, CfgLoopInit_OPELIST); break;
       case CFG_LOOP_COND:
-        cond = g_.get_node(part, CfgLoopCond_CONDOPE);
+        cond = nodeAttr(part, CfgLoopCond_CONDOPE);
         hasCond = cond != 0;
         break;
-      case CFG_LOOP_STEP: step = g_.get_node(part, CfgLoopStep_OPELIST); break;
-      case CFG_LOOP_STAT: body = g_.get_node(part, CfgLoopStat_CFG); break;
+      case CFG_LOOP_STEP: step = nodeAttr(part, CfgLoopStep_OPELIST); break;
+      case CFG_LOOP_STAT: body = nodeAttr(part, CfgLoopStat_CFG); break;
       default: break;
     }
   }
-  const bool testFirst = g_.get_int(begin, CfgLoopBegin_LOOPTYPE) != LOOP_DOWHILE;
+  const bool testFirst = intAttr(begin, CfgLoopBegin_LOOPTYPE) != LOOP_DOWHILE;
   if (init != 0) evalList(init);
   for (;;) {
     if (testFirst && hasCond && !evalList(cond).isTrue()) return Flow::kNormal;
@@ -360,12 +388,12 @@ Machine::Flow Machine::execLoop(NodeId begin) {
 }
 
 Machine::Flow Machine::execSwitch(NodeId node) {
-  const Value selector = promote(evalList(g_.get_node(node, CfgStateCase_CONDOPE)));
+  const Value selector = promote(evalList(nodeAttr(node, CfgStateCase_CONDOPE)));
   NodeId chosen = 0;
   NodeId fallback = 0;
-  for (NodeId item = g_.get_node(node, CfgStateCase_STATOPE); item != 0; item = g_.next_id(item)) {
-    if (g_.kind(item) != CFG_CASE_ITEM) continue;
-    NodeId label = g_.get_node(item, CfgCaseItem_EXP);
+  for (NodeId item = nodeAttr(node, CfgStateCase_STATOPE); item != 0; item = nextOf(item)) {
+    if (kindOf(item) != CFG_CASE_ITEM) continue;
+    NodeId label = nodeAttr(item, CfgCaseItem_EXP);
     if (label == 0) {
       fallback = item;
       continue;
@@ -377,9 +405,9 @@ Machine::Flow Machine::execSwitch(NodeId node) {
     }
   }
   if (chosen == 0) chosen = fallback;
-  for (NodeId item = chosen; item != 0; item = g_.next_id(item)) {
-    if (g_.kind(item) != CFG_CASE_ITEM) continue;
-    Flow flow = execChain(g_.get_node(item, CfgCaseItem_CFG));
+  for (NodeId item = chosen; item != 0; item = nextOf(item)) {
+    if (kindOf(item) != CFG_CASE_ITEM) continue;
+    Flow flow = execChain(nodeAttr(item, CfgCaseItem_CFG));
     if (flow == Flow::kBreak) return Flow::kNormal;
     if (flow != Flow::kNormal) return flow;
   }
@@ -390,9 +418,9 @@ Machine::Flow Machine::execSwitch(NodeId node) {
 
 Value Machine::evalList(NodeId first) {
   Value last = Value::nothing();
-  for (NodeId m = first; m != 0; m = g_.next_id(m)) {
-    if (g_.kind(m) == DFG_MANAGE_OPERATION)
-      last = eval(g_.get_node(m, DfgOpeman_OPE));
+  for (NodeId m = first; m != 0; m = nextOf(m)) {
+    if (kindOf(m) == DFG_MANAGE_OPERATION)
+      last = eval(nodeAttr(m, DfgOpeman_OPE));
     else
       last = eval(m);
   }
@@ -401,19 +429,27 @@ Value Machine::evalList(NodeId first) {
 
 Value Machine::eval(NodeId n) {
   ++operations_;
-  switch (g_.kind(n)) {
-    case DFG_EDGE_PRESEDENCE: return eval(g_.next_id(n));
+  switch (kindOf(n)) {
+    case DFG_EDGE_PRESEDENCE: return eval(nextOf(n));
     case DFG_EDGE_BLOCKING: {
-      NodeId target = g_.prev_id(n);
-      Value v = eval(g_.next_id(n));
+      NodeId target = prevOf(n);
+      Value v = eval(nextOf(n));
       Place p = placeOf(target);
-      if (!p.dims.empty()) stop(n, "an assignment to an array");
+      if (remainingDims(p) != 0) stop(n, "an assignment to an array");
       Value stored = convert(v, p.type);
       store(p, stored, n);
       return stored;
     }
     case DFG_MANAGE_OPERATION: return evalList(n);
-    case DFG_INPUT_CONST: return constant(n);
+    case DFG_INPUT_CONST: {
+      // Parsed once: the texts do not change during a run.
+      std::int32_t& index = constantIndex_[n];
+      if (index == 0) {
+        constants_.push_back(constant(n));
+        index = static_cast<std::int32_t>(constants_.size());
+      }
+      return constants_[static_cast<std::size_t>(index - 1)];
+    }
     case DFG_INPUT_STRING: return stringLiteral(n);
     case DFG_INPUT_VAR:
     case DFG_OUTPUT_VAR: return readPort(n);
@@ -422,13 +458,13 @@ Value Machine::eval(NodeId n) {
     case DFG_SPEC: return cast(n);
     case DFG_SIZEOF: return sizeOf(n);
     case 0: stop(n, "an operand missing from the graph");
-    default: stop(n, "a node of kind " + std::to_string(g_.kind(n)) + " where a value was expected");
+    default: stop(n, "a node of kind " + std::to_string(kindOf(n)) + " where a value was expected");
   }
 }
 
 Value Machine::constant(NodeId n) {
   std::string s = text(n, DfgInputCnst_STRVALUE);
-  if (s.empty()) return Value::ofInteger(intType(), g_.get_int(n, DfgInputCnst_INTVALUE));
+  if (s.empty()) return Value::ofInteger(intType(), intAttr(n, DfgInputCnst_INTVALUE));
   if (s[0] == '\'') {
     // A character constant: its (possibly escaped) character.
     std::string inner = s.substr(1, s.size() >= 2 ? s.size() - 2 : 0);
@@ -534,7 +570,7 @@ Value Machine::stringLiteral(NodeId n) {
     }
   }
   Object o;
-  o.name = "string literal";
+  o.declaration = 0;
   o.element.base = kChar;
   o.dims.push_back(static_cast<std::int64_t>(s.size() + 1));
   for (char c : s) o.cells.push_back(Value::ofInteger(o.element, static_cast<unsigned char>(c)));
@@ -547,41 +583,41 @@ Value Machine::stringLiteral(NodeId n) {
 }
 
 Value Machine::cast(NodeId spec) {
-  CType t = typeFromDeclaration(g_.get_int(spec, DfgSpec_VALTYPE), g_.get_int(spec, DfgSpec_SIGNED),
-                                g_.get_int(spec, DfgSpec_POINTERCNT));
+  CType t = typeFromDeclaration(intAttr(spec, DfgSpec_VALTYPE), intAttr(spec, DfgSpec_SIGNED),
+                                intAttr(spec, DfgSpec_POINTERCNT));
   if (t.base == kStruct && t.pointers == 0) stop(spec, "a cast to a structure");
-  Value v = eval(g_.next_id(spec));
+  Value v = eval(nextOf(spec));
   return convert(v, t);
 }
 
 Value Machine::sizeOf(NodeId n) {
-  NodeId operand = g_.get_node(n, DfgSizeof_OPE);
-  while (operand != 0 && g_.kind(operand) == DFG_EDGE_PRESEDENCE) operand = g_.next_id(operand);
+  NodeId operand = nodeAttr(n, DfgSizeof_OPE);
+  while (operand != 0 && kindOf(operand) == DFG_EDGE_PRESEDENCE) operand = nextOf(operand);
   CType sizeType;
   sizeType.isUnsigned = true;
   std::int64_t bytes = 0;
-  switch (g_.kind(operand)) {
+  switch (kindOf(operand)) {
     case DFG_SPEC: {
-      if (g_.get_node(operand, DfgSpec_STRUCTNODE) != 0 && g_.get_int(operand, DfgSpec_POINTERCNT) == 0)
+      if (nodeAttr(operand, DfgSpec_STRUCTNODE) != 0 && intAttr(operand, DfgSpec_POINTERCNT) == 0)
         stop(n, "sizeof a structure is not run by the interpreter yet");
-      CType t = typeFromDeclaration(g_.get_int(operand, DfgSpec_VALTYPE), g_.get_int(operand, DfgSpec_SIGNED),
-                                    g_.get_int(operand, DfgSpec_POINTERCNT));
+      CType t = typeFromDeclaration(intAttr(operand, DfgSpec_VALTYPE), intAttr(operand, DfgSpec_SIGNED),
+                                    intAttr(operand, DfgSpec_POINTERCNT));
       bytes = bytesOf(t);
-      for (NodeId dim = g_.get_node(operand, DfgSpec_DIMNODE); dim != 0; dim = g_.next_id(dim)) {
-        std::int64_t count = g_.get_int(dim, DfgDim_CNT);
-        if (count <= 0 && g_.get_node(dim, DfgDim_NODE) != 0) count = eval(g_.get_node(dim, DfgDim_NODE)).asInteger();
+      for (NodeId dim = nodeAttr(operand, DfgSpec_DIMNODE); dim != 0; dim = nextOf(dim)) {
+        std::int64_t count = intAttr(dim, DfgDim_CNT);
+        if (count <= 0 && nodeAttr(dim, DfgDim_NODE) != 0) count = eval(nodeAttr(dim, DfgDim_NODE)).asInteger();
         bytes *= count;
       }
       break;
     }
     case DFG_INPUT_VAR:
     case DFG_OUTPUT_VAR: {
-      if (g_.get_int(operand, DfgPort_ADDRFLG) != 0) {
+      if (intAttr(operand, DfgPort_ADDRFLG) != 0) {
         bytes = 4;
         break;
       }
       Place p = placeOf(operand);
-      bytes = bytesOf(p.type) * cellsBelow(p.dims, 0);
+      bytes = bytesOf(p.type) * cellsBelow(objects_[static_cast<std::size_t>(p.object)].dims, p.dimFrom);
       break;
     }
     case DFG_INPUT_STRING:
@@ -601,15 +637,17 @@ Value Machine::sizeOf(NodeId n) {
 
 NodeId Machine::declarationNamed(const std::string& name) const {
   if (!frames_.empty()) {
-    auto local = frames_.back().names.find(name);
-    if (local != frames_.back().names.end()) return local->second;
+    // Rare (a call through a variable, a port without its declaration):
+    // the frame's declarations are searched by name.
+    for (const auto& [declaration, object] : frames_.back().objects)
+      if (text(declaration, CfgDecl_NAME) == name) return declaration;
   }
   auto global = globalNames_.find(name);
   return global != globalNames_.end() ? global->second : 0;
 }
 
 std::int32_t Machine::objectOf(NodeId declaration, NodeId at) {
-  if (!frames_.empty()) {
+  if (!frames_.empty() && !frames_.back().objects.empty()) {
     auto local = frames_.back().objects.find(declaration);
     if (local != frames_.back().objects.end()) return local->second;
   }
@@ -623,20 +661,20 @@ std::int32_t Machine::objectOf(NodeId declaration, NodeId at) {
 }
 
 Machine::Place Machine::placeOf(NodeId port) {
-  if (g_.get_node(port, DfgPort_STRSON) != 0) stop(port, "a member of a structure is not run by the interpreter yet");
-  NodeId d = g_.get_node(port, DfgPort_DECL);
+  if (nodeAttr(port, DfgPort_STRSON) != 0) stop(port, "a member of a structure is not run by the interpreter yet");
+  NodeId d = nodeAttr(port, DfgPort_DECL);
   if (d == 0) d = declarationNamed(text(port, DfgPort_NAME));
   if (d == 0) stop(port, "'" + text(port, DfgPort_NAME) + "' is not a variable the interpreter knows");
   Place p;
   p.object = objectOf(d, port);
-  const Object& o = objects_[static_cast<std::size_t>(p.object)];
-  p.type = o.element;
-  p.dims = o.dims;
+  p.type = objects_[static_cast<std::size_t>(p.object)].element;
+  p.dimFrom = 0;
   auto index = [&](std::int64_t i, NodeId at) {
-    if (!p.dims.empty()) {
-      if (i < 0 || i >= p.dims.front()) stop(at, "index " + std::to_string(i) + " outside its array");
-      p.cell += i * cellsBelow(p.dims, 1);
-      p.dims.erase(p.dims.begin());
+    const std::vector<std::int64_t>& dims = objects_[static_cast<std::size_t>(p.object)].dims;
+    if (p.dimFrom < dims.size()) {
+      if (i < 0 || i >= dims[p.dimFrom]) stop(at, "index " + std::to_string(i) + " outside its array");
+      p.cell += i * cellsBelow(dims, p.dimFrom + 1);
+      ++p.dimFrom;
       return;
     }
     if (!p.type.isPointer()) stop(at, "a subscript of a value that is not an array or a pointer");
@@ -645,33 +683,33 @@ Machine::Place Machine::placeOf(NodeId port) {
     p.object = base.object;
     p.cell = base.cell + i;
     p.type.pointers -= 1;
-    p.dims.clear();
+    p.dimFrom = static_cast<std::uint32_t>(objects_[static_cast<std::size_t>(p.object)].dims.size());
   };
-  for (NodeId dim = g_.get_node(port, DfgPort_DIMNODE); dim != 0; dim = g_.next_id(dim))
-    index(eval(g_.get_node(dim, DfgDim_NODE)).asInteger(), dim);
-  for (std::int32_t k = g_.get_int(port, DfgPort_POINTERCNT); k > 0; --k) index(0, port);
+  for (NodeId dim = nodeAttr(port, DfgPort_DIMNODE); dim != 0; dim = nextOf(dim))
+    index(eval(nodeAttr(dim, DfgDim_NODE)).asInteger(), dim);
+  for (std::int32_t k = intAttr(port, DfgPort_POINTERCNT); k > 0; --k) index(0, port);
   return p;
 }
 
 Value Machine::load(const Place& p, NodeId at) {
   const Object& o = objects_[static_cast<std::size_t>(p.object)];
   if (p.cell < 0 || p.cell >= static_cast<std::int64_t>(o.cells.size()))
-    stop(at, "an access outside '" + o.name + "'");
+    stop(at, "an access outside '" + nameOf(o) + "'");
   if (o.written[static_cast<std::size_t>(p.cell)] == 0 && p.type.isPointer())
-    stop(at, "a read of the uninitialised pointer '" + o.name + "'");
+    stop(at, "a read of the uninitialised pointer '" + nameOf(o) + "'");
   return o.cells[static_cast<std::size_t>(p.cell)];
 }
 
 void Machine::store(const Place& p, const Value& v, NodeId at) {
   Object& o = objects_[static_cast<std::size_t>(p.object)];
   if (p.cell < 0 || p.cell >= static_cast<std::int64_t>(o.cells.size()))
-    stop(at, "an access outside '" + o.name + "'");
+    stop(at, "an access outside '" + nameOf(o) + "'");
   o.cells[static_cast<std::size_t>(p.cell)] = v;
   o.written[static_cast<std::size_t>(p.cell)] = 1;
 }
 
 Value Machine::readPort(NodeId port) {
-  if (g_.get_node(port, DfgPort_DECL) == 0) {
+  if (nodeAttr(port, DfgPort_DECL) == 0) {
     // A function's name used as a value: a pointer to the function.
     auto function = functions_.find(text(port, DfgPort_NAME));
     if (function != functions_.end() && declarationNamed(function->first) == 0) {
@@ -681,15 +719,15 @@ Value Machine::readPort(NodeId port) {
     }
   }
   Place p = placeOf(port);
-  if (g_.get_int(port, DfgPort_ADDRFLG) != 0) {
+  if (intAttr(port, DfgPort_ADDRFLG) != 0) {
     CType t = p.type;
     t.pointers += 1;
-    if (p.dims.size() > 0) stop(port, "the address of an array is not run by the interpreter yet");
+    if (remainingDims(p) > 0) stop(port, "the address of an array is not run by the interpreter yet");
     return Value::ofPointer(t, p.object, p.cell);
   }
-  if (!p.dims.empty()) {
+  if (remainingDims(p) != 0) {
     // An array used as a value is a pointer to its first element.
-    if (p.dims.size() > 1) stop(port, "a row of an array used as a pointer is not run by the interpreter yet");
+    if (remainingDims(p) > 1) stop(port, "a row of an array used as a pointer is not run by the interpreter yet");
     CType t = p.type;
     t.pointers += 1;
     return Value::ofPointer(t, p.object, p.cell);
@@ -702,7 +740,7 @@ Value Machine::readPort(NodeId port) {
 Value Machine::operation(NodeId n) {
   Value v = operationValue(n);
   // `*p++`, `*(p + i)`: the operation's result is read through.
-  for (std::int32_t k = g_.get_int(n, DfgOpe_POINNUM); k > 0; --k) v = load(pointee(v, n), n);
+  for (std::int32_t k = intAttr(n, DfgOpe_POINNUM); k > 0; --k) v = load(pointee(v, n), n);
   return v;
 }
 
@@ -713,13 +751,14 @@ Machine::Place Machine::pointee(const Value& pointer, NodeId at) {
   p.cell = pointer.cell;
   p.type = pointer.type;
   p.type.pointers -= 1;
+  p.dimFrom = static_cast<std::uint32_t>(objects_[static_cast<std::size_t>(p.object)].dims.size());
   return p;
 }
 
 Value Machine::operationValue(NodeId n) {
-  const std::int32_t type = g_.get_int(n, DfgOpe_TYPE);
-  NodeId left = g_.get_node(n, DfgOpe_LEFT);
-  NodeId right = g_.get_node(n, DfgOpe_RIGHT);
+  const std::int32_t type = intAttr(n, DfgOpe_TYPE);
+  NodeId left = nodeAttr(n, DfgOpe_LEFT);
+  NodeId right = nodeAttr(n, DfgOpe_RIGHT);
   switch (type) {
     case CALC_LogAnd: {
       if (!eval(left).isTrue()) return Value::ofInteger(intType(), 0);
@@ -730,7 +769,7 @@ Value Machine::operationValue(NodeId n) {
       return Value::ofInteger(intType(), eval(right).isTrue() ? 1 : 0);
     }
     case CALC_LogCond: {
-      const bool c = eval(g_.get_node(n, DfgOpe_COND)).isTrue();
+      const bool c = eval(nodeAttr(n, DfgOpe_COND)).isTrue();
       Value v = c ? eval(left) : eval(right);
       return v;
     }
@@ -862,15 +901,15 @@ Value Machine::binary(std::int32_t type, const Value& lv, const Value& rv, NodeI
 
 // The operand port of `++`, `--` and compound assignments (through its
 // precedence edge).
-static NodeId operandPort(const Graph& g, NodeId edge) {
+NodeId Machine::operandPort(NodeId edge) const {
   NodeId n = edge;
-  while (n != 0 && g.kind(n) == DFG_EDGE_PRESEDENCE) n = g.next_id(n);
+  while (n != 0 && kindOf(n) == DFG_EDGE_PRESEDENCE) n = nextOf(n);
   return n;
 }
 
 Value Machine::incDec(NodeId n, std::int32_t type) {
-  NodeId port = operandPort(g_, g_.get_node(n, DfgOpe_LEFT));
-  if (g_.kind(port) != DFG_INPUT_VAR && g_.kind(port) != DFG_OUTPUT_VAR) stop(n, "++ or -- of something not a variable");
+  NodeId port = operandPort(nodeAttr(n, DfgOpe_LEFT));
+  if (kindOf(port) != DFG_INPUT_VAR && kindOf(port) != DFG_OUTPUT_VAR) stop(n, "++ or -- of something not a variable");
   Place p = placeOf(port);
   Value old = load(p, n);
   const bool up = type == CALC_IncP || type == CALC_PInc;
@@ -882,10 +921,10 @@ Value Machine::incDec(NodeId n, std::int32_t type) {
 }
 
 Value Machine::compoundAssign(NodeId n, std::int32_t type) {
-  NodeId port = operandPort(g_, g_.get_node(n, DfgOpe_LEFT));
-  if (g_.kind(port) != DFG_INPUT_VAR && g_.kind(port) != DFG_OUTPUT_VAR)
+  NodeId port = operandPort(nodeAttr(n, DfgOpe_LEFT));
+  if (kindOf(port) != DFG_INPUT_VAR && kindOf(port) != DFG_OUTPUT_VAR)
     stop(n, "a compound assignment to something not a variable");
-  Value r = eval(g_.get_node(n, DfgOpe_RIGHT));
+  Value r = eval(nodeAttr(n, DfgOpe_RIGHT));
   Place p = placeOf(port);
   Value old = load(p, n);
   std::int32_t op = CALC_Add;
@@ -910,13 +949,13 @@ Value Machine::compoundAssign(NodeId n, std::int32_t type) {
 
 Value Machine::functionCall(NodeId n) {
   std::vector<Value> arguments;
-  for (NodeId a = g_.get_node(n, DfgFuncCall_ARGLIST); a != 0; a = g_.next_id(a))
-    arguments.push_back(eval(g_.get_node(a, DfgPortInfo_SIGNAL)));
-  if (g_.get_node(n, DfgFuncCall_STRSON) != 0 || g_.get_node(n, DfgFuncCall_DIMNODE) != 0)
+  for (NodeId a = nodeAttr(n, DfgFuncCall_ARGLIST); a != 0; a = nextOf(a))
+    arguments.push_back(eval(nodeAttr(a, DfgPortInfo_SIGNAL)));
+  if (nodeAttr(n, DfgFuncCall_STRSON) != 0 || nodeAttr(n, DfgFuncCall_DIMNODE) != 0)
     stop(n, "a call through a member or an element is not run by the interpreter yet");
-  NodeId target = g_.jump_id(n);
+  NodeId target = jumpOf(n);
   Value result;
-  if (target != 0 && g_.kind(target) == CFG_FUNCTION) {
+  if (target != 0 && kindOf(target) == CFG_FUNCTION) {
     result = call(target, arguments, n);
   } else {
     const std::string name = text(n, DfgFuncCall_NAME);
@@ -936,7 +975,7 @@ Value Machine::functionCall(NodeId n) {
       result = library(name, arguments, n);
     }
   }
-  for (std::int32_t k = g_.get_int(n, DfgFuncCall_POINCNT); k > 0; --k) result = load(pointee(result, n), n);
+  for (std::int32_t k = intAttr(n, DfgFuncCall_POINCNT); k > 0; --k) result = load(pointee(result, n), n);
   return result;
 }
 

@@ -47,7 +47,7 @@ class Machine {
 
  private:
   struct Object {
-    std::string name;
+    cdfg::NodeId declaration = 0;  // 0 for a string literal
     CType element;
     std::vector<std::int64_t> dims;
     std::vector<Value> cells;
@@ -57,11 +57,14 @@ class Machine {
     std::int32_t object = -1;
     std::int64_t cell = 0;
     CType type;
-    std::vector<std::int64_t> dims;  // dimensions still to be subscripted
+    std::uint32_t dimFrom = 0;  // the object's dimensions from here on are still to be subscripted
   };
+  std::size_t remainingDims(const Place& p) const {
+    const std::size_t all = objects_[static_cast<std::size_t>(p.object)].dims.size();
+    return p.dimFrom < all ? all - p.dimFrom : 0;
+  }
   struct Frame {
     std::unordered_map<cdfg::NodeId, std::int32_t> objects;  // declaration -> object
-    std::unordered_map<std::string, cdfg::NodeId> names;     // name -> declaration
     std::vector<std::int32_t> owned;                         // freed on return
   };
   enum class Flow { kNormal, kBreak, kContinue, kReturn, kGoto };
@@ -69,6 +72,15 @@ class Machine {
   // Setup.
   void collectFileItems();
   void declareGlobal(cdfg::NodeId declaration);
+  // What every object of a declaration looks like, worked out once.
+  struct Shape {
+    CType element;
+    std::vector<std::int64_t> dims;
+    std::int64_t cells = 1;
+    Value zero;
+  };
+  const Shape& shapeOf(cdfg::NodeId declaration);
+  std::string nameOf(const Object& o) const;
   std::int32_t createObject(cdfg::NodeId declaration, bool zeroed);
   // An object that lives as long as the current call.
   std::int32_t createLocal(cdfg::NodeId declaration, bool zeroed);
@@ -113,7 +125,36 @@ class Machine {
 
   [[noreturn]] void stop(cdfg::NodeId at, const std::string& why);
 
+  // The node table: kind, links and the integer or node value of the
+  // attributes 1 to kRowAttributes of every node (0 when absent).
+  static constexpr cdfg::AttrId kRowAttributes = 20;
+  struct Row {
+    std::int32_t kind = 0;
+    cdfg::NodeId next = 0, prev = 0, jump = 0;
+    std::int64_t attributes[kRowAttributes] = {};
+  };
+  const Row& row(cdfg::NodeId n) const {
+    static const Row none;
+    return n < nodes_.size() ? nodes_[n] : none;
+  }
+  std::int32_t kindOf(cdfg::NodeId n) const { return row(n).kind; }
+  cdfg::NodeId nextOf(cdfg::NodeId n) const { return row(n).next; }
+  cdfg::NodeId prevOf(cdfg::NodeId n) const { return row(n).prev; }
+  cdfg::NodeId jumpOf(cdfg::NodeId n) const { return row(n).jump; }
+  std::int32_t intAttr(cdfg::NodeId n, cdfg::AttrId a) const {
+    return a >= 1 && a <= kRowAttributes ? static_cast<std::int32_t>(row(n).attributes[a - 1]) : g_.get_int(n, a);
+  }
+  cdfg::NodeId nodeAttr(cdfg::NodeId n, cdfg::AttrId a) const {
+    return a >= 1 && a <= kRowAttributes ? static_cast<cdfg::NodeId>(row(n).attributes[a - 1]) : g_.get_node(n, a);
+  }
+  cdfg::NodeId operandPort(cdfg::NodeId edge) const;
+
   const cdfg::Graph& g_;
+  std::vector<Row> nodes_;
+  std::vector<std::int32_t> constantIndex_;  // per node: 1 + index into constants_, 0 before first use
+  std::vector<Value> constants_;
+  std::vector<std::int32_t> shapeIndex_;  // per declaration: 1 + index into shapes_
+  std::vector<Shape> shapes_;
   std::ostream& out_;
   std::vector<Object> objects_;
   std::unordered_map<cdfg::NodeId, std::int32_t> globals_;

@@ -1,8 +1,12 @@
 // cdfgtool: tools on a CDFG file.
-//   cdfgtool run [-f function] [file]   executes the graph from main (or the
-//                                       named function) as the C program
+//   cdfgtool run [-f function] [-stats] [file]
+//                                       executes the graph from main (or the
+//                                       named function) as the C program;
+//                                       -stats reports the data-flow
+//                                       operations and their rate on stderr
 //   cdfgtool dump [file]                prints the readable dump
 // The file defaults to torvin.cdfg.
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,7 +21,7 @@ constexpr int kUsageStatus = 1;
 constexpr const char* kDefaultFile = "torvin.cdfg";
 
 int usage() {
-  std::cerr << "usage: cdfgtool run [-f function] [file]\n"
+  std::cerr << "usage: cdfgtool run [-f function] [-stats] [file]\n"
                "       cdfgtool dump [file]\n";
   return kUsageStatus;
 }
@@ -31,10 +35,13 @@ int main(int argc, char** argv) {
   std::string function;
   std::string file = kDefaultFile;
   bool fileGiven = false;
+  bool stats = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (command == "run" && args[i] == "-f") {
       if (i + 1 >= args.size()) return usage();
       function = args[++i];
+    } else if (command == "run" && args[i] == "-stats") {
+      stats = true;
     } else if (!fileGiven && (args[i].empty() || args[i][0] != '-')) {
       file = args[i];
       fileGiven = true;
@@ -54,8 +61,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   cdfgrun::Machine machine(*graph, std::cout);
+  const auto start = std::chrono::steady_clock::now();
   cdfgrun::RunResult result = machine.run(function);
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   std::cout.flush();
+  if (stats) {
+    std::cerr << "cdfgtool: " << machine.operations() << " operations in " << seconds.count() << " s, "
+              << (seconds.count() > 0 ? static_cast<double>(machine.operations()) / seconds.count() / 1e6 : 0.0)
+              << " million a second\n";
+  }
   if (result.stopped) std::cerr << "cdfgtool: " << result.message << "\n";
   return result.status;
 }

@@ -12,3 +12,4 @@ for b in build-bench/bench/bench_*; do
   done
 done
 bench/torvin_bench.sh
+bench/interpreter_bench.sh build-bench
