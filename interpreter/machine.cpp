@@ -107,7 +107,13 @@ const Machine::Shape& Machine::shapeOf(NodeId d) {
   Shape shape;
   shape.element = declaredType(d);
   const std::string name = text(d, CfgDecl_NAME);
-  if (shape.element.base == kStruct) stop(d, "structure variable '" + name + "' is not run by the interpreter yet");
+  if (shape.element.base == kStruct) {
+    NodeId structure = nodeAttr(d, CfgDecl_STRUCTNODE);
+    if (structure == 0) structure = nodeAttr(d, CfgDecl_STRUCTORGNODE);
+    if (kindOf(structure) == CFG_STRUCT_DEF) structure = nodeAttr(structure, CfgStructDef_STRUCT);
+    if (kindOf(structure) != CFG_STRUCT) stop(d, "structure '" + name + "' without its members in the graph");
+    shape.element.structure = structure;
+  }
   if (nodeAttr(d, CfgDecl_SPEC) != 0 && intAttr(d, CfgDecl_KIND) != DECL_FUNCTION)
     stop(d, "pointer to an array '" + name + "' is not run by the interpreter yet");
   const bool parameter = intAttr(d, CfgDecl_KIND) == DECL_ARG;
@@ -127,7 +133,13 @@ const Machine::Shape& Machine::shapeOf(NodeId d) {
     stop(d, "array '" + name + "' without a size");
   for (std::int64_t n : shape.dims)
     if (n < 0) stop(d, "array '" + name + "' of negative size");
-  shape.cells = shape.dims.empty() ? 1 : cellsBelow(shape.dims, 0);
+  if (NodeId width = nodeAttr(d, CfgDecl_BITEXP); width != 0) {
+    const std::int64_t bits = eval(width).asInteger();
+    if (bits < 0 || bits > 64) stop(d, "bit-field '" + name + "' of width " + std::to_string(bits));
+    shape.bitWidth = static_cast<std::uint8_t>(bits);
+  }
+  shape.elementCells = cellsOf(shape.element);
+  shape.cells = (shape.dims.empty() ? 1 : cellsBelow(shape.dims, 0)) * shape.elementCells;
   shape.zero = shape.element.isPointer() ? Value::ofPointer(shape.element, -1, 0)
                : shape.element.isReal()  ? Value::ofReal(shape.element, 0.0)
                                          : Value::ofInteger(shape.element, 0);
@@ -151,6 +163,7 @@ std::int32_t Machine::createObject(NodeId d, bool zeroed) {
   o.declaration = d;
   o.element = shape.element;
   o.dims = shape.dims;
+  o.elementCells = shape.elementCells;
   o.cells.assign(static_cast<std::size_t>(shape.cells), shape.zero);
   o.written.assign(static_cast<std::size_t>(shape.cells), zeroed ? 1 : 0);
   return id;
@@ -189,54 +202,172 @@ std::int32_t Machine::createLocal(NodeId d, bool zeroed) {
 
 void Machine::initialise(std::int32_t object, NodeId init) {
   if (init == 0) return;
-  Object& o = objects_[static_cast<std::size_t>(object)];
   NodeId value = init;
   while (value != 0 && kindOf(value) == DFG_EDGE_PRESEDENCE) value = nextOf(value);
-  if (kindOf(value) == CFG_MEMBER_LIST) {
+  Object& o = objects_[static_cast<std::size_t>(object)];
+  Place whole;
+  whole.object = object;
+  whole.type = o.element;
+  whole.elementCells = o.elementCells;
+  setDims(whole, o.dims, init);
+  if (kindOf(value) == CFG_MEMBER_LIST || (kindOf(value) == DFG_INPUT_STRING && !o.dims.empty())) {
+    // What the list leaves out is zero.
     std::fill(o.written.begin(), o.written.end(), 1);
-    for (std::size_t i = 0; i < o.cells.size(); ++i) o.cells[i] = convert(Value::ofInteger(intType(), 0), o.element);
-    fill(o, value, 0, 0);
-    return;
+    for (Value& cell : o.cells) cell = Value::ofInteger(o.element.isAggregate() ? intType() : o.element, 0);
+    if (o.element.isPointer())
+      for (Value& cell : o.cells) cell = Value::ofPointer(o.element, -1, 0);
   }
-  if (kindOf(value) == DFG_INPUT_STRING && !o.dims.empty()) {
-    std::string s = cString(stringLiteral(value), value);
-    for (std::size_t i = 0; i < o.cells.size(); ++i) {
-      o.cells[i] = Value::ofInteger(o.element, i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
-      o.written[i] = 1;
-    }
-    return;
-  }
-  Value v = eval(init);
-  objects_[static_cast<std::size_t>(object)].cells[0] = convert(v, objects_[static_cast<std::size_t>(object)].element);
-  objects_[static_cast<std::size_t>(object)].written[0] = 1;
+  initialiseAt(whole, init);
 }
 
-void Machine::fill(Object& o, NodeId list, std::int64_t start, std::size_t dim) {
-  const std::int64_t stride = dim < o.dims.size() ? cellsBelow(o.dims, dim + 1) : 1;
-  std::int64_t k = 0;
-  for (NodeId m = nodeAttr(list, CfgMemberList_MEMBER); m != 0; m = nextOf(m), ++k) {
-    const std::int64_t at = start + k * stride;
-    if (at < 0 || at >= static_cast<std::int64_t>(o.cells.size())) stop(m, "initialiser outside '" + nameOf(o) + "'");
-    if (kindOf(m) == CFG_MEMBER_LIST) {
-      fill(o, m, at, dim + 1);
-      continue;
+void Machine::initialiseAt(const Place& place, NodeId init) {
+  NodeId value = init;
+  if (kindOf(value) == CFG_MEMBER) value = nodeAttr(value, CfgMember_SIGNAL);
+  NodeId inner = value;
+  while (inner != 0 && kindOf(inner) == DFG_EDGE_PRESEDENCE) inner = nextOf(inner);
+  if (kindOf(inner) == DFG_INPUT_STRING && remainingDims(place) > 0) {
+    // A character array from a string literal.
+    const std::string text = cString(stringLiteral(inner), inner);
+    const std::int64_t length = place.dims[place.dimFrom];
+    for (std::int64_t i = 0; i < length; ++i) {
+      Place element = place;
+      element.cell += i;
+      element.dimFrom = static_cast<std::uint8_t>(place.dimFrom + 1);
+      store(element, Value::ofInteger(intType(), i < static_cast<std::int64_t>(text.size()) ? static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) : 0), inner);
     }
-    NodeId signal = kindOf(m) == CFG_MEMBER ? nodeAttr(m, CfgMember_SIGNAL) : m;
-    NodeId inner = signal;
-    while (inner != 0 && kindOf(inner) == DFG_EDGE_PRESEDENCE) inner = nextOf(inner);
-    if (kindOf(inner) == DFG_INPUT_STRING && dim + 1 < o.dims.size() + 1 && stride > 1) {
-      std::string s = cString(stringLiteral(inner), inner);
-      for (std::int64_t i = 0; i < stride; ++i)
-        o.cells[static_cast<std::size_t>(at + i)] =
-            Value::ofInteger(o.element, i < static_cast<std::int64_t>(s.size()) ? static_cast<unsigned char>(s[static_cast<std::size_t>(i)]) : 0);
-      continue;
-    }
-    // `o` may move when the value creates objects (a string literal).
-    const std::size_t index = static_cast<std::size_t>(&o - objects_.data());
-    Value v = eval(signal);
-    Object& target = objects_[index];
-    target.cells[static_cast<std::size_t>(at)] = convert(v, target.element);
+    return;
   }
+  if (kindOf(inner) != CFG_MEMBER_LIST) {
+    if (remainingDims(place) > 0) stop(init, "an array initialised by a value");
+    store(place, convert(eval(value), place.type), init);
+    return;
+  }
+  NodeId member = nodeAttr(inner, CfgMemberList_MEMBER);
+  if (remainingDims(place) > 0) {
+    const std::int64_t count = place.dims[place.dimFrom];
+    std::int64_t stride = place.elementCells;
+    for (std::size_t d = place.dimFrom + 1u; d < place.dimCount; ++d) stride *= place.dims[d];
+    for (std::int64_t k = 0; member != 0; member = nextOf(member), ++k) {
+      if (k >= count) stop(member, "more initialisers than elements");
+      Place element = place;
+      element.cell += k * stride;
+      element.dimFrom = static_cast<std::uint8_t>(place.dimFrom + 1);
+      initialiseAt(element, member);
+    }
+    return;
+  }
+  if (place.type.isAggregate()) {
+    NodeId field = nodeAttr(place.type.structure, CfgStruct_MEMBER);
+    for (; member != 0 && field != 0; member = nextOf(member), field = nextOf(field)) {
+      const Shape& shape = shapeOf(field);
+      Place sub;
+      sub.object = place.object;
+      sub.cell = place.cell + memberOffset(field);
+      sub.type = shape.element;
+      sub.elementCells = shape.elementCells;
+      setDims(sub, shape.dims, field);
+      initialiseAt(sub, member);
+    }
+    if (member != 0) stop(member, "more initialisers than members");
+    return;
+  }
+  if (member != 0) initialiseAt(place, member);  // a scalar in braces
+}
+
+void Machine::setDims(Place& p, const std::vector<std::int64_t>& dims, NodeId at) {
+  if (dims.size() > kMaxDims) stop(at, "an array of more than 8 dimensions");
+  p.dimCount = static_cast<std::uint8_t>(dims.size());
+  p.dimFrom = 0;
+  for (std::size_t i = 0; i < dims.size(); ++i) p.dims[i] = dims[i];
+}
+
+std::int64_t Machine::cellsOf(const CType& t) {
+  return t.isAggregate() ? structureCells(t.structure) : 1;
+}
+
+std::int64_t Machine::structureCells(NodeId structure) {
+  if (structure == 0) stop(0, "a structure whose members the graph does not give");
+  auto known = structureCells_.find(structure);
+  if (known != structureCells_.end()) return known->second;
+  // A union's members share its first cells; a member read through
+  // another than the one written gives the stored value converted (the low
+  // bytes of an integer, as on the little-endian target).
+  const bool isUnion = intAttr(structure, CfgStruct_UNION) != 0;
+  structureCells_[structure] = 0;  // a structure that contains itself has no size
+  std::int64_t cells = 0;
+  for (NodeId m = nodeAttr(structure, CfgStruct_MEMBER); m != 0; m = nextOf(m)) {
+    if (kindOf(m) != CFG_DECLARE) continue;
+    memberOffsets_[m] = isUnion ? 0 : cells;
+    const Shape& shape = shapeOf(m);
+    cells = isUnion ? std::max(cells, shape.cells) : cells + shape.cells;
+  }
+  if (cells == 0) stop(structure, "a structure without members");
+  structureCells_[structure] = cells;
+  return cells;
+}
+
+std::int64_t Machine::memberOffset(NodeId member) {
+  auto known = memberOffsets_.find(member);
+  if (known != memberOffsets_.end()) return known->second;
+  // The members of one structure are chained from it.
+  NodeId s = member;
+  for (std::uint32_t guard = 0; s != 0 && kindOf(s) == CFG_DECLARE && guard < nodes_.size(); ++guard) s = prevOf(s);
+  if (kindOf(s) != CFG_STRUCT) stop(member, "a member outside a structure");
+  structureCells(s);
+  known = memberOffsets_.find(member);
+  if (known == memberOffsets_.end()) stop(member, "a member outside a structure");
+  return known->second;
+}
+
+std::int64_t Machine::structureBytes(NodeId structure, std::int64_t* alignment) {
+  // The i386 layout, counted in bits: each member aligned to its size (at
+  // most 4 bytes); a bit-field shares the unit of its type with the fields
+  // before it unless it would cross the unit's end; a union's members all
+  // start at 0.
+  const bool isUnion = intAttr(structure, CfgStruct_UNION) != 0;
+  std::int64_t bits = 0;
+  std::int64_t align = 1;
+  for (NodeId m = nodeAttr(structure, CfgStruct_MEMBER); m != 0; m = nextOf(m)) {
+    if (kindOf(m) != CFG_DECLARE) continue;
+    const Shape& shape = shapeOf(m);
+    std::int64_t memberAlign = 1;
+    std::int64_t bytes = 0;
+    if (shape.element.isAggregate()) {
+      bytes = structureBytes(shape.element.structure, &memberAlign);
+    } else {
+      bytes = bytesOf(shape.element);
+      memberAlign = std::min<std::int64_t>(bytes, 4);
+    }
+    align = std::max(align, memberAlign);
+    const std::int64_t unit = memberAlign * 8;
+    std::int64_t start = isUnion ? 0 : bits;
+    std::int64_t width = 0;
+    if (nodeAttr(m, CfgDecl_BITEXP) != 0) {
+      width = shape.bitWidth;
+      if (width == 0 || start / unit != (start + width - 1) / unit) start = (start + unit - 1) / unit * unit;
+    } else {
+      for (std::int64_t n : shape.dims) bytes *= n;
+      start = (start + unit - 1) / unit * unit;
+      width = bytes * 8;
+    }
+    bits = isUnion ? std::max(bits, start + width) : start + width;
+  }
+  if (alignment != nullptr) *alignment = align;
+  const std::int64_t alignBits = align * 8;
+  return (bits + alignBits - 1) / alignBits * alignBits / 8;
+}
+
+void Machine::copyCells(std::int32_t to, std::int64_t toCell, std::int32_t from, std::int64_t fromCell,
+                        std::int64_t count, NodeId at) {
+  const Object& source = objects_[static_cast<std::size_t>(from)];
+  if (fromCell < 0 || fromCell + count > static_cast<std::int64_t>(source.cells.size()))
+    stop(at, "a copy from outside '" + nameOf(source) + "'");
+  std::vector<Value> cells(source.cells.begin() + fromCell, source.cells.begin() + fromCell + count);
+  Object& target = objects_[static_cast<std::size_t>(to)];
+  if (toCell < 0 || toCell + count > static_cast<std::int64_t>(target.cells.size()))
+    stop(at, "a copy to outside '" + nameOf(target) + "'");
+  std::copy(cells.begin(), cells.end(), target.cells.begin() + toCell);
+  std::fill(target.written.begin() + toCell, target.written.begin() + toCell + count, 1);
 }
 
 // ---- running ----------------------------------------------------------------
@@ -269,8 +400,13 @@ Value Machine::call(NodeId function, const std::vector<Value>& arguments, NodeId
     if (kindOf(p) != CFG_DECLARE) continue;
     if (declaredType(p).base == kVoid && declaredType(p).pointers == 0 && text(p, CfgDecl_NAME).empty()) continue;
     std::int32_t object = createLocal(p, true);
-    Object& o = objects_[static_cast<std::size_t>(object)];
-    if (i < arguments.size()) o.cells[0] = convert(arguments[i], o.element);
+    if (i < arguments.size()) {
+      Place parameter;
+      parameter.object = object;
+      parameter.type = objects_[static_cast<std::size_t>(object)].element;
+      parameter.elementCells = objects_[static_cast<std::size_t>(object)].elementCells;
+      store(parameter, convert(arguments[i], parameter.type), p);
+    }
     ++i;
     frames_.back().objects[p] = object;
   }
@@ -285,6 +421,31 @@ Value Machine::call(NodeId function, const std::vector<Value>& arguments, NodeId
   Value result = returned_;
   CType type = typeFromDeclaration(intAttr(function, CfgFunc_RETTYPE), intAttr(function, CfgFunc_SIGNED),
                                    intAttr(function, CfgFunc_POINTERCNT));
+  if (result.kind == Value::Kind::kAggregate && flow == Flow::kReturn) {
+    // The returned structure outlives the callee's locals: a copy the
+    // caller owns.
+    const std::int64_t cells = structureCells(result.type.structure);
+    std::int32_t copy;
+    if (!freeObjects_.empty()) {
+      copy = freeObjects_.back();
+      freeObjects_.pop_back();
+    } else {
+      objects_.emplace_back();
+      copy = static_cast<std::int32_t>(objects_.size() - 1);
+    }
+    Object& o = objects_[static_cast<std::size_t>(copy)];
+    o.declaration = 0;
+    o.element = result.type;
+    o.dims.clear();
+    o.elementCells = cells;
+    o.cells.assign(static_cast<std::size_t>(cells), Value::ofInteger(intType(), 0));
+    o.written.assign(static_cast<std::size_t>(cells), 1);
+    copyCells(copy, 0, result.object, result.cell, cells, at);
+    if (frames_.size() >= 2) frames_[frames_.size() - 2].owned.push_back(copy);
+    result.object = copy;
+    result.cell = 0;
+    type = result.type;
+  }
   for (std::int32_t object : frames_.back().owned) freeObjects_.push_back(object);
   frames_.pop_back();
   --depth_;
@@ -598,11 +759,16 @@ Value Machine::sizeOf(NodeId n) {
   std::int64_t bytes = 0;
   switch (kindOf(operand)) {
     case DFG_SPEC: {
-      if (nodeAttr(operand, DfgSpec_STRUCTNODE) != 0 && intAttr(operand, DfgSpec_POINTERCNT) == 0)
-        stop(n, "sizeof a structure is not run by the interpreter yet");
       CType t = typeFromDeclaration(intAttr(operand, DfgSpec_VALTYPE), intAttr(operand, DfgSpec_SIGNED),
                                     intAttr(operand, DfgSpec_POINTERCNT));
-      bytes = bytesOf(t);
+      if (t.isAggregate()) {
+        NodeId structure = nodeAttr(operand, DfgSpec_STRUCTNODE);
+        if (kindOf(structure) == CFG_STRUCT_DEF) structure = nodeAttr(structure, CfgStructDef_STRUCT);
+        if (kindOf(structure) != CFG_STRUCT) stop(n, "sizeof a structure the graph does not describe");
+        bytes = structureBytes(structure, nullptr);
+      } else {
+        bytes = bytesOf(t);
+      }
       for (NodeId dim = nodeAttr(operand, DfgSpec_DIMNODE); dim != 0; dim = nextOf(dim)) {
         std::int64_t count = intAttr(dim, DfgDim_CNT);
         if (count <= 0 && nodeAttr(dim, DfgDim_NODE) != 0) count = eval(nodeAttr(dim, DfgDim_NODE)).asInteger();
@@ -617,7 +783,8 @@ Value Machine::sizeOf(NodeId n) {
         break;
       }
       Place p = placeOf(operand);
-      bytes = bytesOf(p.type) * cellsBelow(objects_[static_cast<std::size_t>(p.object)].dims, p.dimFrom);
+      bytes = p.type.isAggregate() ? structureBytes(p.type.structure, nullptr) : bytesOf(p.type);
+      for (std::size_t d = p.dimFrom; d < p.dimCount; ++d) bytes *= p.dims[d];
       break;
     }
     case DFG_INPUT_STRING:
@@ -661,49 +828,100 @@ std::int32_t Machine::objectOf(NodeId declaration, NodeId at) {
 }
 
 Machine::Place Machine::placeOf(NodeId port) {
-  if (nodeAttr(port, DfgPort_STRSON) != 0) stop(port, "a member of a structure is not run by the interpreter yet");
   NodeId d = nodeAttr(port, DfgPort_DECL);
   if (d == 0) d = declarationNamed(text(port, DfgPort_NAME));
   if (d == 0) stop(port, "'" + text(port, DfgPort_NAME) + "' is not a variable the interpreter knows");
   Place p;
   p.object = objectOf(d, port);
-  p.type = objects_[static_cast<std::size_t>(p.object)].element;
-  p.dimFrom = 0;
+  {
+    const Object& o = objects_[static_cast<std::size_t>(p.object)];
+    p.type = o.element;
+    p.elementCells = o.elementCells;
+    setDims(p, o.dims, port);
+  }
   auto index = [&](std::int64_t i, NodeId at) {
-    const std::vector<std::int64_t>& dims = objects_[static_cast<std::size_t>(p.object)].dims;
-    if (p.dimFrom < dims.size()) {
-      if (i < 0 || i >= dims[p.dimFrom]) stop(at, "index " + std::to_string(i) + " outside its array");
-      p.cell += i * cellsBelow(dims, p.dimFrom + 1);
+    if (p.dimFrom < p.dimCount) {
+      if (i < 0 || i >= p.dims[p.dimFrom]) stop(at, "index " + std::to_string(i) + " outside its array");
+      std::int64_t stride = p.elementCells;
+      for (std::size_t k = p.dimFrom + 1u; k < p.dimCount; ++k) stride *= p.dims[k];
+      p.cell += i * stride;
       ++p.dimFrom;
       return;
     }
     if (!p.type.isPointer()) stop(at, "a subscript of a value that is not an array or a pointer");
     Value base = load(p, at);
-    if (base.object < 0) stop(at, "a subscript of a null or invalid pointer");
-    p.object = base.object;
-    p.cell = base.cell + i;
-    p.type.pointers -= 1;
-    p.dimFrom = static_cast<std::uint32_t>(objects_[static_cast<std::size_t>(p.object)].dims.size());
+    p = pointee(base, at);
+    p.cell += i * p.elementCells;
   };
-  for (NodeId dim = nodeAttr(port, DfgPort_DIMNODE); dim != 0; dim = nextOf(dim))
-    index(eval(nodeAttr(dim, DfgDim_NODE)).asInteger(), dim);
-  for (std::int32_t k = intAttr(port, DfgPort_POINTERCNT); k > 0; --k) index(0, port);
+  // The variable's subscripts, then each member with its own subscripts;
+  // a member of a pointer is reached through it.
+  for (NodeId level = port; level != 0; level = nodeAttr(level, DfgPort_STRSON)) {
+    if (level != port) {
+      if (remainingDims(p) == 0 && p.type.isPointer()) p = pointee(load(p, level), level);
+      if (!p.type.isAggregate() || remainingDims(p) != 0) stop(level, "a member of something not a structure");
+      NodeId member = nodeAttr(level, DfgPort_DECL);
+      const Shape& shape = shapeOf(member);
+      p.cell += memberOffset(member);
+      p.type = shape.element;
+      p.elementCells = shape.elementCells;
+      p.bitWidth = shape.bitWidth;
+      setDims(p, shape.dims, level);
+    }
+    for (NodeId dim = nodeAttr(level, DfgPort_DIMNODE); dim != 0; dim = nextOf(dim))
+      index(eval(nodeAttr(dim, DfgDim_NODE)).asInteger(), dim);
+    for (std::int32_t k = intAttr(level, DfgPort_POINTERCNT); k > 0; --k) index(0, level);
+  }
   return p;
 }
 
 Value Machine::load(const Place& p, NodeId at) {
+  if (p.type.isAggregate()) {
+    Value v;
+    v.kind = Value::Kind::kAggregate;
+    v.type = p.type;
+    v.object = p.object;
+    v.cell = p.cell;
+    return v;
+  }
   const Object& o = objects_[static_cast<std::size_t>(p.object)];
   if (p.cell < 0 || p.cell >= static_cast<std::int64_t>(o.cells.size()))
     stop(at, "an access outside '" + nameOf(o) + "'");
   if (o.written[static_cast<std::size_t>(p.cell)] == 0 && p.type.isPointer())
     stop(at, "a read of the uninitialised pointer '" + nameOf(o) + "'");
-  return o.cells[static_cast<std::size_t>(p.cell)];
+  const Value& v = o.cells[static_cast<std::size_t>(p.cell)];
+  if (v.kind == Value::Kind::kInteger) {
+    // A bit-field narrower than int is read as an int.
+    if (p.bitWidth > 0 && p.bitWidth < 32) return Value::ofInteger(intType(), v.integer);
+    // A union member read after another was written: the low bits.
+    if (p.type.isInteger() && (v.type.base != p.type.base || v.type.isUnsigned != p.type.isUnsigned))
+      return Value::ofInteger(p.type, v.integer);
+  }
+  return v;
 }
 
 void Machine::store(const Place& p, const Value& v, NodeId at) {
+  if (p.type.isAggregate()) {
+    if (v.kind != Value::Kind::kAggregate) stop(at, "a structure assigned something that is not a structure");
+    copyCells(p.object, p.cell, v.object, v.cell, p.elementCells, at);
+    return;
+  }
   Object& o = objects_[static_cast<std::size_t>(p.object)];
   if (p.cell < 0 || p.cell >= static_cast<std::int64_t>(o.cells.size()))
     stop(at, "an access outside '" + nameOf(o) + "'");
+  if (p.bitWidth > 0 && v.kind == Value::Kind::kInteger) {
+    // Only the field's bits are kept, sign-extended for a signed field.
+    const int bits = p.bitWidth;
+    std::uint64_t u = static_cast<std::uint64_t>(v.integer);
+    if (bits < 64) u &= (std::uint64_t{1} << bits) - 1;
+    std::int64_t field = static_cast<std::int64_t>(u);
+    if (!p.type.isUnsigned && bits < 64 && bits > 0 && ((u >> (bits - 1)) & 1) != 0)
+      field = static_cast<std::int64_t>(u | ~((std::uint64_t{1} << bits) - 1));
+    Value stored = v;
+    stored.integer = field;
+    o.cells[static_cast<std::size_t>(p.cell)] = stored;
+    o.written[static_cast<std::size_t>(p.cell)] = 1;
+    return;
+  }
   o.cells[static_cast<std::size_t>(p.cell)] = v;
   o.written[static_cast<std::size_t>(p.cell)] = 1;
 }
@@ -719,7 +937,10 @@ Value Machine::readPort(NodeId port) {
     }
   }
   Place p = placeOf(port);
-  if (intAttr(port, DfgPort_ADDRFLG) != 0) {
+  // `&s.m`: the flag stands on the end of the member path.
+  NodeId end = port;
+  while (nodeAttr(end, DfgPort_STRSON) != 0) end = nodeAttr(end, DfgPort_STRSON);
+  if (intAttr(port, DfgPort_ADDRFLG) != 0 || intAttr(end, DfgPort_ADDRFLG) != 0) {
     CType t = p.type;
     t.pointers += 1;
     if (remainingDims(p) > 0) stop(port, "the address of an array is not run by the interpreter yet");
@@ -751,7 +972,7 @@ Machine::Place Machine::pointee(const Value& pointer, NodeId at) {
   p.cell = pointer.cell;
   p.type = pointer.type;
   p.type.pointers -= 1;
-  p.dimFrom = static_cast<std::uint32_t>(objects_[static_cast<std::size_t>(p.object)].dims.size());
+  p.elementCells = cellsOf(p.type);
   return p;
 }
 
@@ -802,10 +1023,14 @@ Value Machine::binary(std::int32_t type, const Value& lv, const Value& rv, NodeI
     if (type == CALC_Add || type == CALC_Sub) {
       if (lv.kind == Value::Kind::kPointer && rv.kind == Value::Kind::kPointer && type == CALC_Sub) {
         if (lv.object != rv.object) stop(at, "a difference of pointers into different objects");
-        return Value::ofInteger(intType(), lv.cell - rv.cell);
+        CType pointee = lv.type;
+        pointee.pointers -= 1;
+        return Value::ofInteger(intType(), (lv.cell - rv.cell) / cellsOf(pointee));
       }
       const Value& p = lv.kind == Value::Kind::kPointer ? lv : rv;
-      const std::int64_t k = (lv.kind == Value::Kind::kPointer ? rv : lv).asInteger();
+      CType pointee = p.type;
+      pointee.pointers -= 1;
+      const std::int64_t k = (lv.kind == Value::Kind::kPointer ? rv : lv).asInteger() * cellsOf(pointee);
       return Value::ofPointer(p.type, p.object, type == CALC_Add ? p.cell + k : p.cell - k);
     }
     if (isComparison(type)) {

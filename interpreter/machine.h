@@ -47,22 +47,37 @@ class Machine {
 
  private:
   struct Object {
-    cdfg::NodeId declaration = 0;  // 0 for a string literal
+    cdfg::NodeId declaration = 0;  // 0 for a string literal or a copy
     CType element;
     std::vector<std::int64_t> dims;
+    std::int64_t elementCells = 1;  // cells of one element (a structure has several)
     std::vector<Value> cells;
     std::vector<std::uint8_t> written;
   };
+  static constexpr std::size_t kMaxDims = 8;
+  // Where a value lives: a cell of an object, the type there, and the
+  // dimensions (from dimFrom on) still to be subscripted.
   struct Place {
     std::int32_t object = -1;
     std::int64_t cell = 0;
     CType type;
-    std::uint32_t dimFrom = 0;  // the object's dimensions from here on are still to be subscripted
+    std::int64_t dims[kMaxDims] = {};
+    std::uint8_t dimCount = 0;
+    std::uint8_t dimFrom = 0;
+    std::uint8_t bitWidth = 0;  // a bit-field's width, 0 for any other place
+    std::int64_t elementCells = 1;
   };
-  std::size_t remainingDims(const Place& p) const {
-    const std::size_t all = objects_[static_cast<std::size_t>(p.object)].dims.size();
-    return p.dimFrom < all ? all - p.dimFrom : 0;
-  }
+  static std::size_t remainingDims(const Place& p) { return p.dimFrom < p.dimCount ? p.dimCount - p.dimFrom : 0; }
+  void setDims(Place& p, const std::vector<std::int64_t>& dims, cdfg::NodeId at);
+  // Cells of one object of the type (a structure's members laid out in
+  // order), and the offset of a member within its structure.
+  std::int64_t cellsOf(const CType& t);
+  std::int64_t structureCells(cdfg::NodeId structure);
+  std::int64_t memberOffset(cdfg::NodeId member);
+  std::int64_t structureBytes(cdfg::NodeId structure, std::int64_t* alignment);
+  void copyCells(std::int32_t to, std::int64_t toCell, std::int32_t from, std::int64_t fromCell, std::int64_t count,
+                 cdfg::NodeId at);
+  void initialiseAt(const Place& place, cdfg::NodeId value);
   struct Frame {
     std::unordered_map<cdfg::NodeId, std::int32_t> objects;  // declaration -> object
     std::vector<std::int32_t> owned;                         // freed on return
@@ -76,7 +91,9 @@ class Machine {
   struct Shape {
     CType element;
     std::vector<std::int64_t> dims;
+    std::int64_t elementCells = 1;
     std::int64_t cells = 1;
+    std::uint8_t bitWidth = 0;
     Value zero;
   };
   const Shape& shapeOf(cdfg::NodeId declaration);
@@ -85,7 +102,6 @@ class Machine {
   // An object that lives as long as the current call.
   std::int32_t createLocal(cdfg::NodeId declaration, bool zeroed);
   void initialise(std::int32_t object, cdfg::NodeId init);
-  void fill(Object& o, cdfg::NodeId list, std::int64_t start, std::size_t dim);
   std::int64_t cellsBelow(const std::vector<std::int64_t>& dims, std::size_t from) const;
 
   // Statements.
@@ -155,6 +171,8 @@ class Machine {
   std::vector<Value> constants_;
   std::vector<std::int32_t> shapeIndex_;  // per declaration: 1 + index into shapes_
   std::vector<Shape> shapes_;
+  std::unordered_map<cdfg::NodeId, std::int64_t> structureCells_;  // CFG_STRUCT -> cells
+  std::unordered_map<cdfg::NodeId, std::int64_t> memberOffsets_;   // member CFG_DECLARE -> cell offset
   std::ostream& out_;
   std::vector<Object> objects_;
   std::unordered_map<cdfg::NodeId, std::int32_t> globals_;

@@ -90,7 +90,8 @@ bool Value::isTrue() const {
     case Kind::kInteger: return integer != 0;
     case Kind::kReal: return real != 0.0;
     case Kind::kPointer: return object >= 0 || cell != 0;
-    case Kind::kVoid: return false;
+    case Kind::kVoid:
+    case Kind::kAggregate: return false;
   }
   return false;
 }
@@ -100,7 +101,8 @@ std::int64_t Value::asInteger() const {
     case Kind::kInteger: return integer;
     case Kind::kReal: return static_cast<std::int64_t>(real);
     case Kind::kPointer: return object < 0 ? cell : (static_cast<std::int64_t>(object + 1) << 32) + cell;
-    case Kind::kVoid: return 0;
+    case Kind::kVoid:
+    case Kind::kAggregate: return 0;
   }
   return 0;
 }
@@ -113,6 +115,7 @@ double Value::asReal() const {
 
 Value convert(const Value& v, const CType& to) {
   if (to.base == kVoid && to.pointers == 0) return Value::nothing();
+  if (to.isAggregate() || v.kind == Value::Kind::kAggregate) return v;
   if (to.isPointer()) {
     if (v.kind == Value::Kind::kPointer) return Value::ofPointer(to, v.object, v.cell);
     // An integer turned into a pointer points nowhere the program owns.

@@ -30,7 +30,10 @@ struct CType {
   std::int32_t base = kInt;
   bool isUnsigned = false;
   std::int32_t pointers = 0;
+  // The CFG_STRUCT of a structure type (also behind pointers), or 0.
+  std::uint32_t structure = 0;
 
+  bool isAggregate() const { return pointers == 0 && base == kStruct; }
   bool isPointer() const { return pointers > 0; }
   bool isReal() const { return pointers == 0 && (base == kFloat || base == kDouble || base == kLongDouble); }
   bool isInteger() const { return pointers == 0 && !isReal() && base != kVoid && base != kStruct; }
@@ -44,7 +47,8 @@ std::int64_t bytesOf(const CType& t);
 CType typeFromDeclaration(std::int32_t valueType, std::int32_t signedness, std::int32_t pointers);
 
 struct Value {
-  enum class Kind : std::uint8_t { kInteger, kReal, kPointer, kVoid };
+  // kAggregate: a structure's cells, starting at `cell` of `object`.
+  enum class Kind : std::uint8_t { kInteger, kReal, kPointer, kVoid, kAggregate };
   Kind kind = Kind::kInteger;
   CType type;
   std::int64_t integer = 0;  // integers, normalised to the type's width

@@ -110,6 +110,31 @@ const Program kPrograms[] = {
      "  printf(\"%d %d %d %d %d %d %d\\n\", y, s[0], s[1], s[2], t[0], t[1], t[2]);\n"
      "  return 0;\n"
      "}\n"},
+    {"StructuresAndBitFields",
+     "#include <stdio.h>\n"
+     "struct P { int x; short y[2]; };\n"
+     "struct Q { struct P p; unsigned char c; };\n"
+     "struct B { unsigned f0 : 3; signed f1 : 4; unsigned f2 : 31; };\n"
+     "union U { int i; short s; unsigned char b; };\n"
+     "struct Q q = {{1, {2, 3}}, 4};\n"
+     "struct P arr[2];\n"
+     "struct B bits = {9, 7, 1};\n"
+     "struct P make(int v) { struct P r; r.x = v; r.y[0] = (short)(v * 2); r.y[1] = 0; return r; }\n"
+     "int sumP(struct P p) { return p.x + p.y[0] + p.y[1]; }\n"
+     "int main(void) {\n"
+     "  struct P *pp = &arr[1];\n"
+     "  struct Q lq;\n"
+     "  union U u;\n"
+     "  lq = q; pp->x = 5; arr[0].y[1] = 9;\n"
+     "  arr[0].y[1] += q.p.y[0] + lq.p.x;\n"
+     "  arr[0] = make(arr[0].y[1]);\n"
+     "  bits.f1 += 3; bits.f0--;\n"
+     "  u.i = 0x12345;\n"
+     "  printf(\"%d %d %d %d %d %d\\n\", arr[1].x, arr[0].x, arr[0].y[0], sumP(arr[0]), lq.c, pp->x);\n"
+     "  printf(\"%d %d %d %d %d\\n\", bits.f0, bits.f1, bits.f0 - 8, (int)sizeof(struct B), (int)sizeof(struct Q));\n"
+     "  printf(\"%d %d\\n\", u.s, u.b);\n"
+     "  return bits.f0 - 10 < 0;\n"
+     "}\n"},
 };
 
 class Programs : public Oracle, public ::testing::WithParamInterface<Program> {};
