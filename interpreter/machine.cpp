@@ -262,6 +262,7 @@ void Machine::initialiseAt(const Place& place, NodeId init) {
       const Shape& shape = shapeOf(field);
       Place sub;
       sub.object = place.object;
+      sub.inUnion = place.inUnion || intAttr(place.type.structure, CfgStruct_UNION) != 0;
       sub.cell = place.cell + memberOffset(field);
       sub.type = shape.element;
       sub.elementCells = shape.elementCells;
@@ -861,6 +862,7 @@ Machine::Place Machine::placeOf(NodeId port) {
       if (!p.type.isAggregate() || remainingDims(p) != 0) stop(level, "a member of something not a structure");
       NodeId member = nodeAttr(level, DfgPort_DECL);
       const Shape& shape = shapeOf(member);
+      if (intAttr(p.type.structure, CfgStruct_UNION) != 0) p.inUnion = true;
       p.cell += memberOffset(member);
       p.type = shape.element;
       p.elementCells = shape.elementCells;
@@ -890,8 +892,14 @@ Value Machine::load(const Place& p, NodeId at) {
     stop(at, "a read of the uninitialised pointer '" + nameOf(o) + "'");
   const Value& v = o.cells[static_cast<std::size_t>(p.cell)];
   if (v.kind == Value::Kind::kInteger) {
-    // A bit-field narrower than int is read as an int.
-    if (p.bitWidth > 0 && p.bitWidth < 32) return Value::ofInteger(intType(), v.integer);
+    // A bit-field narrower than int is read as an int (from a union's raw
+    // bits, its own low bits).
+    if (p.bitWidth > 0 && p.bitWidth < 32) {
+      const std::uint64_t mask = (std::uint64_t{1} << p.bitWidth) - 1;
+      std::uint64_t u = static_cast<std::uint64_t>(v.integer) & mask;
+      if (!p.type.isUnsigned && ((u >> (p.bitWidth - 1)) & 1) != 0) u |= ~mask;
+      return Value::ofInteger(intType(), static_cast<std::int64_t>(u));
+    }
     // A union member read after another was written: the low bits.
     if (p.type.isInteger() && (v.type.base != p.type.base || v.type.isUnsigned != p.type.isUnsigned))
       return Value::ofInteger(p.type, v.integer);
@@ -908,6 +916,21 @@ void Machine::store(const Place& p, const Value& v, NodeId at) {
   Object& o = objects_[static_cast<std::size_t>(p.object)];
   if (p.cell < 0 || p.cell >= static_cast<std::int64_t>(o.cells.size()))
     stop(at, "an access outside '" + nameOf(o) + "'");
+  if (p.inUnion && v.kind == Value::Kind::kInteger) {
+    // A union's cell holds the raw bits its members share: the member's own
+    // bits replace the low ones, the bits above stay.
+    const int bits = p.bitWidth > 0 ? p.bitWidth : p.type.bits();
+    const std::uint64_t mask = bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+    const Value& old = o.cells[static_cast<std::size_t>(p.cell)];
+    const std::uint64_t before = old.kind == Value::Kind::kInteger ? static_cast<std::uint64_t>(old.integer) : 0;
+    CType raw;
+    raw.base = kLongLong;
+    raw.isUnsigned = true;
+    o.cells[static_cast<std::size_t>(p.cell)] =
+        Value::ofInteger(raw, static_cast<std::int64_t>((before & ~mask) | (static_cast<std::uint64_t>(v.integer) & mask)));
+    o.written[static_cast<std::size_t>(p.cell)] = 1;
+    return;
+  }
   if (p.bitWidth > 0 && v.kind == Value::Kind::kInteger) {
     // Only the field's bits are kept, sign-extended for a signed field.
     const int bits = p.bitWidth;

@@ -65,6 +65,7 @@ class Machine {
     std::uint8_t dimCount = 0;
     std::uint8_t dimFrom = 0;
     std::uint8_t bitWidth = 0;  // a bit-field's width, 0 for any other place
+    bool inUnion = false;       // the cell holds the raw bits of a union's members
     std::int64_t elementCells = 1;
   };
   static std::size_t remainingDims(const Place& p) { return p.dimFrom < p.dimCount ? p.dimCount - p.dimFrom : 0; }
