@@ -123,8 +123,9 @@ const Machine::Shape& Machine::shapeOf(NodeId d) {
     shape.dims.push_back(count);
   }
   if (parameter && !shape.dims.empty()) {
-    // An array parameter is a pointer to its first element.
-    if (shape.dims.size() > 1) stop(d, "array parameter '" + name + "' of several dimensions is not run yet");
+    // An array parameter is a pointer to its first element, which may be
+    // an array itself (`int a[][4]`).
+    shape.pointeeDims.assign(shape.dims.begin() + 1, shape.dims.end());
     shape.dims.clear();
     shape.element.pointers += 1;
   }
@@ -850,8 +851,17 @@ Machine::Place Machine::placeOf(NodeId port) {
       return;
     }
     if (!p.type.isPointer()) stop(at, "a subscript of a value that is not an array or a pointer");
+    const bool ownCell = p.dimCount == 0 && p.object == objectOf(d, port) && p.cell == 0;
     Value base = load(p, at);
     p = pointee(base, at);
+    if (ownCell && !shapeOf(d).pointeeDims.empty()) {
+      // A parameter `int a[][4]`: a step is a row.
+      setDims(p, shapeOf(d).pointeeDims, at);
+      std::int64_t row = p.elementCells;
+      for (std::size_t k = 0; k < p.dimCount; ++k) row *= p.dims[k];
+      p.cell += i * row;
+      return;
+    }
     p.cell += i * p.elementCells;
   };
   // The variable's subscripts, then each member with its own subscripts;
@@ -971,7 +981,6 @@ Value Machine::readPort(NodeId port) {
   }
   if (remainingDims(p) != 0) {
     // An array used as a value is a pointer to its first element.
-    if (remainingDims(p) > 1) stop(port, "a row of an array used as a pointer is not run by the interpreter yet");
     CType t = p.type;
     t.pointers += 1;
     return Value::ofPointer(t, p.object, p.cell);

@@ -95,6 +95,7 @@ class Machine {
     std::int64_t elementCells = 1;
     std::int64_t cells = 1;
     std::uint8_t bitWidth = 0;
+    std::vector<std::int64_t> pointeeDims;  // an array parameter's rows (`int a[][4]`)
     Value zero;
   };
   const Shape& shapeOf(cdfg::NodeId declaration);
