@@ -65,6 +65,7 @@ void Machine::collectFileItems() {
       const std::int32_t k = kindOf(item);
       if (k == CFG_FUNCTION) {
         functions_[text(item, CfgFunc_NAME)] = item;
+        mapContainers(nodeAttr(item, CfgFunc_STARTCFG), 0);
       } else if (k == CFG_DECLARE_DEF) {
         // The declarators of one declaration are chained from the first.
         for (NodeId d = nodeAttr(item, CfgDeclDef_DECL); d != 0; d = nextOf(d))
@@ -420,6 +421,7 @@ Value Machine::call(NodeId function, const std::vector<Value>& arguments, NodeId
   returned_ = Value::nothing();
   Flow flow = execChain(nodeAttr(function, CfgFunc_STARTCFG));
   if (flow == Flow::kGoto) stop(gotoTarget_, "a goto whose label the interpreter could not reach");
+  if (flow == Flow::kBreak || flow == Flow::kContinue) flow = Flow::kNormal;
   Value result = returned_;
   CType type = typeFromDeclaration(intAttr(function, CfgFunc_RETTYPE), intAttr(function, CfgFunc_SIGNED),
                                    intAttr(function, CfgFunc_POINTERCNT));
@@ -456,15 +458,22 @@ Value Machine::call(NodeId function, const std::vector<Value>& arguments, NodeId
 }
 
 Machine::Flow Machine::execChain(NodeId first) {
-  for (NodeId n = first; n != 0;) {
+  NodeId n = first;
+  if (seeking_ != 0) {
+    // Resuming at a label: the statement that is or holds it.
+    while (n != 0 && !holds(n, seeking_)) n = nextOf(n);
+    if (n == seeking_) seeking_ = 0;
+  }
+  while (n != 0) {
     Flow flow = exec(n);
     if (flow == Flow::kGoto) {
-      // The label in this chain, before or after the goto.
-      NodeId found = 0;
-      for (NodeId m = first; m != 0 && found == 0; m = nextOf(m))
-        if (m == gotoTarget_) found = m;
-      if (found == 0) return flow;
-      n = found;
+      // A label in this chain, or under one of its statements, before or
+      // after the goto: go on from there.
+      NodeId holder = first;
+      while (holder != 0 && !holds(holder, gotoTarget_)) holder = nextOf(holder);
+      if (holder == 0) return flow;
+      if (holder != gotoTarget_) seeking_ = gotoTarget_;
+      n = holder;
       continue;
     }
     if (flow != Flow::kNormal) return flow;
@@ -473,10 +482,55 @@ Machine::Flow Machine::execChain(NodeId first) {
   return Flow::kNormal;
 }
 
+void Machine::mapContainers(NodeId first, NodeId owner) {
+  for (NodeId n = first; n != 0; n = nextOf(n)) {
+    if (!container_.emplace(n, owner).second) return;  // a chain met twice: a damaged graph
+    switch (kindOf(n)) {
+      case CFG_STATE_IF:
+        for (NodeId part = nodeAttr(n, CfgStateIf_STATOPE); part != 0; part = nextOf(part))
+          mapContainers(nodeAttr(part, kindOf(part) == CFG_IF_THEN ? CfgIfThen_CFG : CfgIfElse_CFG), n);
+        break;
+      case CFG_LOOP_BEGIN:
+        for (NodeId part = nodeAttr(n, CfgLoopBegin_CFG); part != 0; part = nextOf(part))
+          if (kindOf(part) == CFG_LOOP_STAT) mapContainers(nodeAttr(part, CfgLoopStat_CFG), n);
+        break;
+      case CFG_STATE_CASE:
+        for (NodeId item = nodeAttr(n, CfgStateCase_STATOPE); item != 0; item = nextOf(item))
+          if (kindOf(item) == CFG_CASE_ITEM) mapContainers(nodeAttr(item, CfgCaseItem_CFG), n);
+        break;
+      default: break;
+    }
+  }
+}
+
+bool Machine::holds(NodeId statement, NodeId target) const {
+  for (NodeId x = target; x != 0;) {
+    if (x == statement) return true;
+    auto up = container_.find(x);
+    if (up == container_.end()) return false;
+    x = up->second;
+  }
+  return false;
+}
+
+// Whether the chain from `first` holds `target`.
+bool Machine::chainHolds(NodeId first, NodeId target) const {
+  for (NodeId n = first; n != 0; n = nextOf(n))
+    if (holds(n, target)) return true;
+  return false;
+}
+
 Machine::Flow Machine::exec(NodeId n) {
   switch (kindOf(n)) {
     case CFG_STATE_DATAPATH: evalList(nodeAttr(n, CfgDatapath_OPELIST)); return Flow::kNormal;
     case CFG_STATE_IF: {
+      if (seeking_ != 0) {
+        for (NodeId part = nodeAttr(n, CfgStateIf_STATOPE); part != 0; part = nextOf(part)) {
+          NodeId chain = nodeAttr(part, kindOf(part) == CFG_IF_THEN ? CfgIfThen_CFG : CfgIfElse_CFG);
+          if (chainHolds(chain, seeking_)) return execChain(chain);
+        }
+        stop(n, "a label the interpreter could not reach");
+      }
       const bool taken = evalList(nodeAttr(n, CfgStateIf_CONDOPE)).isTrue();
       for (NodeId part = nodeAttr(n, CfgStateIf_STATOPE); part != 0; part = nextOf(part)) {
         if (kindOf(part) == CFG_IF_THEN && taken) return execChain(nodeAttr(part, CfgIfThen_CFG));
@@ -539,9 +593,12 @@ Machine::Flow Machine::execLoop(NodeId begin) {
     }
   }
   const bool testFirst = intAttr(begin, CfgLoopBegin_LOOPTYPE) != LOOP_DOWHILE;
-  if (init != 0) evalList(init);
+  // Resuming at a label in the body: no initialisation, no first test.
+  bool resuming = seeking_ != 0;
+  if (init != 0 && !resuming) evalList(init);
   for (;;) {
-    if (testFirst && hasCond && !evalList(cond).isTrue()) return Flow::kNormal;
+    if (!resuming && testFirst && hasCond && !evalList(cond).isTrue()) return Flow::kNormal;
+    resuming = false;
     Flow flow = execChain(body);
     if (flow == Flow::kBreak) return Flow::kNormal;
     if (flow == Flow::kReturn || flow == Flow::kGoto) return flow;
@@ -551,10 +608,17 @@ Machine::Flow Machine::execLoop(NodeId begin) {
 }
 
 Machine::Flow Machine::execSwitch(NodeId node) {
-  const Value selector = promote(evalList(nodeAttr(node, CfgStateCase_CONDOPE)));
   NodeId chosen = 0;
   NodeId fallback = 0;
-  for (NodeId item = nodeAttr(node, CfgStateCase_STATOPE); item != 0; item = nextOf(item)) {
+  if (seeking_ != 0) {
+    // Resuming at a label inside an item: from that item on.
+    for (NodeId item = nodeAttr(node, CfgStateCase_STATOPE); item != 0 && chosen == 0; item = nextOf(item))
+      if (kindOf(item) == CFG_CASE_ITEM && chainHolds(nodeAttr(item, CfgCaseItem_CFG), seeking_)) chosen = item;
+    if (chosen == 0) stop(node, "a label the interpreter could not reach");
+  }
+  const Value selector =
+      chosen != 0 ? Value::nothing() : promote(evalList(nodeAttr(node, CfgStateCase_CONDOPE)));
+  for (NodeId item = chosen != 0 ? 0 : nodeAttr(node, CfgStateCase_STATOPE); item != 0; item = nextOf(item)) {
     if (kindOf(item) != CFG_CASE_ITEM) continue;
     NodeId label = nodeAttr(item, CfgCaseItem_EXP);
     if (label == 0) {

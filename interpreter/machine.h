@@ -110,6 +110,11 @@ class Machine {
   Flow execChain(cdfg::NodeId first);
   Flow exec(cdfg::NodeId n);
   Flow execLoop(cdfg::NodeId begin);
+  // Where each statement stands: the if, loop or switch whose part holds
+  // it (0 at a function's top), so that a goto can resume at its label.
+  void mapContainers(cdfg::NodeId first, cdfg::NodeId owner);
+  bool holds(cdfg::NodeId statement, cdfg::NodeId target) const;
+  bool chainHolds(cdfg::NodeId first, cdfg::NodeId target) const;
   Flow execSwitch(cdfg::NodeId node);
   Value call(cdfg::NodeId function, const std::vector<Value>& arguments, cdfg::NodeId at);
 
@@ -185,6 +190,8 @@ class Machine {
   std::vector<std::int32_t> freeObjects_;  // numbers of objects whose lifetime ended
   Value returned_;
   cdfg::NodeId gotoTarget_ = 0;
+  cdfg::NodeId seeking_ = 0;  // a label being resumed at, 0 otherwise
+  std::unordered_map<cdfg::NodeId, cdfg::NodeId> container_;
   std::uint64_t operations_ = 0;
   std::size_t depth_ = 0;
 };

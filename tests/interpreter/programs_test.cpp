@@ -135,6 +135,28 @@ const Program kPrograms[] = {
      "  printf(\"%d %d\\n\", u.s, u.b);\n"
      "  return bits.f0 - 10 < 0;\n"
      "}\n"},
+    {"GotoIntoNestedStatements",
+     "#include <stdio.h>\n"
+     "int main(void) {\n"
+     "  int i = 0, n = 0, k;\n"
+     "  goto inside;\n"
+     "  for (i = 0; i < 5; i++) {\n"
+     "    n += 100;\n"
+     "  inside:\n"
+     "    n++;\n"
+     "    if (i == 3) goto out;\n"
+     "  }\n"
+     "out:\n"
+     "  for (k = 0; k < 3; k++) {\n"
+     "    switch (k) {\n"
+     "      case 0: n += 1000; break;\n"
+     "      case 1: if (n > 0) { deep: n += 7; } break;\n"
+     "      default: if (n < 100000) goto deep;\n"
+     "    }\n"
+     "  }\n"
+     "  printf(\"%d %d %d\\n\", i, n, k);\n"
+     "  return 0;\n"
+     "}\n"},
 };
 
 class Programs : public Oracle, public ::testing::WithParamInterface<Program> {};
