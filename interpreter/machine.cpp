@@ -12,8 +12,10 @@ using namespace cdfg;
 
 namespace {
 
-// Calls nested deeper than this stop the run (a runaway recursion).
+// Calls nested deeper than this stop the run (a runaway recursion), and
+// expressions nested deeper (a damaged graph).
 constexpr std::size_t kMaxCallDepth = 20000;
+constexpr std::size_t kMaxExpressionDepth = 200000;
 // Shifts of a 64-bit value.
 constexpr int kLongLongBits = 64;
 
@@ -656,6 +658,13 @@ Value Machine::evalList(NodeId first) {
 
 Value Machine::eval(NodeId n) {
   ++operations_;
+  // A damaged graph may make an expression its own operand.
+  struct Depth {
+    std::size_t& d;
+    explicit Depth(std::size_t& depth) : d(++depth) {}
+    ~Depth() { --d; }
+  } depth(evalDepth_);
+  if (evalDepth_ > kMaxExpressionDepth) stop(n, "an expression nested too deeply (a damaged graph?)");
   switch (kindOf(n)) {
     case DFG_EDGE_PRESEDENCE: return eval(nextOf(n));
     case DFG_EDGE_BLOCKING: {

@@ -194,6 +194,7 @@ class Machine {
   std::unordered_map<cdfg::NodeId, cdfg::NodeId> container_;
   std::uint64_t operations_ = 0;
   std::size_t depth_ = 0;
+  std::size_t evalDepth_ = 0;
 };
 
 }  // namespace cdfgrun

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cdfg/cdfg_file.h"
+#include "common/large_stack.h"
 #include "cdfg/dump.h"
 #include "interpreter/machine.h"
 
@@ -28,7 +29,9 @@ int usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The run recurses along the program's calls and the nesting of its
+// expressions: it runs on a thread with a large stack.
+int runTool(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usage();
   const std::string command = args[0];
@@ -73,3 +76,5 @@ int main(int argc, char** argv) {
   if (result.stopped) std::cerr << "cdfgtool: " << result.message << "\n";
   return result.status;
 }
+
+int main(int argc, char** argv) { return mem::runWithLargeStack(runTool, argc, argv); }

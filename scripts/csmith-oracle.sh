@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs random Csmith programs (without structures and unions, which the
-# interpreter does not run yet) two ways: gcc's 32-bit build, and torvin +
+# Runs random Csmith programs two ways: gcc's 32-bit build, and torvin +
 # melvat + `cdfgtool run`; prints one line a seed and a summary.
-# Usage: scripts/csmith-oracle.sh [count] [first seed] [build dir]
+# Usage: scripts/csmith-oracle.sh [--scalars] [count] [first seed] [build dir]
+#   --scalars: programs without structures and unions
 set -uo pipefail
+options=""
+if [ "${1:-}" = "--scalars" ]; then options="--no-structs --no-unions"; shift; fi
 count=${1:-30}
 first=${2:-1}
 build=$(cd "${3:-build}" && pwd)
@@ -18,7 +20,7 @@ same=0 differ=0 skipped=0
 for ((seed = first; seed < first + count; seed++)); do
   cd "$work"
   rm -f random.c prog32 torvin.cdfg torvin.cfi
-  csmith --seed "$seed" --no-structs --no-unions -o random.c >/dev/null 2>&1
+  csmith --seed "$seed" $options -o random.c >/dev/null 2>&1
   gcc -m32 -w -I "$headers" -DUNSAFE_FLOAT -o prog32 random.c
   timeout 10 bash -c "$(declare -f run32); run32" > gcc.out; gccStatus=$?
   if [ $gccStatus = 124 ]; then echo "$seed skipped: gcc's build runs over 10 s"; skipped=$((skipped + 1)); continue; fi
