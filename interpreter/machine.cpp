@@ -152,17 +152,20 @@ const Machine::Shape& Machine::shapeOf(NodeId d) {
   return shapes_.back();
 }
 
+std::int32_t Machine::newObjectSlot() {
+  // A reused object keeps the capacity of its vectors.
+  if (!freeObjects_.empty()) {
+    const std::int32_t id = freeObjects_.back();
+    freeObjects_.pop_back();
+    return id;
+  }
+  objects_.emplace_back();
+  return static_cast<std::int32_t>(objects_.size() - 1);
+}
+
 std::int32_t Machine::createObject(NodeId d, bool zeroed) {
   const Shape& shape = shapeOf(d);
-  std::int32_t id;
-  if (!freeObjects_.empty()) {
-    id = freeObjects_.back();
-    freeObjects_.pop_back();
-  } else {
-    objects_.emplace_back();
-    id = static_cast<std::int32_t>(objects_.size() - 1);
-  }
-  // A reused object keeps the capacity of its vectors.
+  const std::int32_t id = newObjectSlot();
   Object& o = objects_[static_cast<std::size_t>(id)];
   o.declaration = d;
   o.element = shape.element;
@@ -431,14 +434,7 @@ Value Machine::call(NodeId function, const std::vector<Value>& arguments, NodeId
     // The returned structure outlives the callee's locals: a copy the
     // caller owns.
     const std::int64_t cells = structureCells(result.type.structure);
-    std::int32_t copy;
-    if (!freeObjects_.empty()) {
-      copy = freeObjects_.back();
-      freeObjects_.pop_back();
-    } else {
-      objects_.emplace_back();
-      copy = static_cast<std::int32_t>(objects_.size() - 1);
-    }
+    const std::int32_t copy = newObjectSlot();
     Object& o = objects_[static_cast<std::size_t>(copy)];
     o.declaration = 0;
     o.element = result.type;

@@ -101,6 +101,7 @@ class Machine {
   const Shape& shapeOf(cdfg::NodeId declaration);
   std::string nameOf(const Object& o) const;
   std::int32_t createObject(cdfg::NodeId declaration, bool zeroed);
+  std::int32_t newObjectSlot();
   // An object that lives as long as the current call.
   std::int32_t createLocal(cdfg::NodeId declaration, bool zeroed);
   void initialise(std::int32_t object, cdfg::NodeId init);
