@@ -38,6 +38,18 @@ Machine::Machine(const Graph& graph, std::ostream& out) : g_(graph), out_(out) {
     row.jump = v.jump;
     for (AttrId a = 1; a <= kRowAttributes; ++a) row.attributes[a - 1] = graph.get_longlong(v.id, a);
   });
+  // Every chain must end: a NextId that leads back (a damaged file) would
+  // make a statement or operation list run forever.
+  std::vector<std::uint8_t> state(nodes_.size(), 0);  // 0 new, 1 on the walk, 2 ends
+  for (NodeId start = 1; start < nodes_.size() && !chainsLoop_; ++start) {
+    NodeId n = start;
+    while (n != 0 && n < nodes_.size() && state[n] == 0) {
+      state[n] = 1;
+      n = nodes_[n].next;
+    }
+    if (n != 0 && n < nodes_.size() && state[n] == 1) chainsLoop_ = true;
+    for (NodeId m = start; m != 0 && m < nodes_.size() && state[m] == 1; m = nodes_[m].next) state[m] = 2;
+  }
 }
 
 void Machine::stop(NodeId at, const std::string& why) {
@@ -383,6 +395,7 @@ void Machine::copyCells(std::int32_t to, std::int64_t toCell, std::int32_t from,
 RunResult Machine::run(const std::string& function) {
   RunResult result;
   try {
+    if (chainsLoop_) throw RunStopped{"a chain of the graph leads back to itself: the file is damaged"};
     collectFileItems();
     const std::string name = function.empty() ? "main" : function;
     auto found = functions_.find(name);

@@ -175,6 +175,7 @@ class Machine {
 
   const cdfg::Graph& g_;
   std::vector<Row> nodes_;
+  bool chainsLoop_ = false;
   std::vector<std::int32_t> constantIndex_;  // per node: 1 + index into constants_, 0 before first use
   std::vector<Value> constants_;
   std::vector<std::int32_t> shapeIndex_;  // per declaration: 1 + index into shapes_
