@@ -6,6 +6,7 @@
 #include "frontend/parser/checks.h"
 #include "frontend/parser/declaration_trees.h"
 #include "frontend/parser/declarator_trees.h"
+#include "frontend/parser/expression_trees.h"
 #include "frontend/parser/function_typedefs.h"
 #include "frontend/parser/parser_internal.h"
 #include "frontend/scanner/file_tree.h"
@@ -226,6 +227,11 @@ ast::NodeId initializerList(ast::NodeId first) {
   ast::NodeId node = src::createNodeHere(ast::C_initializer_list);
   makeFirstChild(node, first);
   return node;
+}
+
+ast::NodeId emptyInitializerList() {
+  // `{}` zeroes every element, as `{0}` does: it is given that tree.
+  return initializerList(initializer(postfix(constant("0"))));
 }
 
 }  // namespace trees

@@ -87,6 +87,8 @@ ast::NodeId enumerator(names::SymbolEntry* entry, ast::NodeId value);
 // ---- initializers ----
 ast::NodeId initializer(ast::NodeId expression);
 ast::NodeId initializerList(ast::NodeId first);
+// `{}`: the tree of `{0}`.
+ast::NodeId emptyInitializerList();
 
 // A symbol entry for a name being declared: the token's entry, or a new
 // entry of the same name when the token's entry is already declared.

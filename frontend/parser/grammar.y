@@ -361,6 +361,7 @@ initializer
   : assignment_expression                     { $$ = trees::initializer($1); }            /* P117 */
   | LBRACE initializer_list RBRACE            { $$ = trees::initializerList($2.first); }  /* P118 */
   | LBRACE initializer_list COMMA RBRACE      { $$ = trees::initializerList($2.first); }  /* P119 */
+  | LBRACE RBRACE                             { $$ = trees::emptyInitializerList(); }
   ;
 
 initializer_list

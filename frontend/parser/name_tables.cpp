@@ -51,6 +51,7 @@ constexpr KeywordRow kKeywords[] = {
     {"__volatile__", 283, "volatile"},   {"__signed", 297, "signed"},
     {"__signed__", 297, "signed"},       {"restrict", 288, "__restrict"},
     {"__restrict__", 288, "__restrict"}, {"__attribute", 287, "__attribute__"},
+    {"_Noreturn", 284, "inline"},
 };
 
 const std::unordered_map<std::string_view, Keyword>& keywordIndex() {
