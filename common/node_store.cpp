@@ -529,6 +529,14 @@ NodeId getNode(NodeId id, int n) {
   return s->value;
 }
 
+int clearNode(NodeId id, int n) {
+  Slot* s = existingSlot(id, n);
+  if (!s || s->valueKind != kValueNode) return -1;
+  s->valueKind = kValueNone;
+  s->value = 0;
+  return 0;
+}
+
 int clearText(NodeId id, int n) {
   Slot* s = existingSlot(id, n);
   if (!s || s->valueKind != kValueText) return -1;

@@ -95,6 +95,7 @@ double getReal(NodeId id, int n);       // or 0.0
 const char* getText(NodeId id, int n);  // or nullptr
 NodeId getNode(NodeId id, int n);       // or 0
 int clearText(NodeId id, int n);
+int clearNode(NodeId id, int n);  // the slot holds nothing again; -1 when it held no node
 // Raw slot access for the AST file and printers; nullptr when absent.
 const Slot* slot(NodeId id, int n);
 

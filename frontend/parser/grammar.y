@@ -383,6 +383,16 @@ unlabeled_statement
   | expression_statement   { $$ = trees::statement($1); }            /* P126 */
   | selection_statement    { $$ = trees::selectionStatement($1); }   /* P127 */
   | iteration_statement    { $$ = trees::statement($1); }            /* P128 */
+  | FOR LPAREN
+      { trees::forDeclarationStart(); }
+    declaration
+      { trees::forStart(); trees::forInit(); }
+    expression_opt SEMICOLON
+      { trees::forCondition(); }
+    expression_opt RPAREN
+      { trees::forStep(); }
+    body
+      { $$ = trees::forWithDeclaration($4, $6, $9, $12); }
   | jump_statement         { $$ = trees::statement($1); }            /* P129 */
   | declaration            { $$ = $1; }                              /* P130 */
   ;

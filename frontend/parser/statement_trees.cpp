@@ -5,6 +5,7 @@
 
 #include "frontend/directives/attachment.h"
 #include "frontend/parser/checks.h"
+#include "frontend/parser/expression_trees.h"
 #include "frontend/parser/parser.h"
 #include "frontend/parser/parser_internal.h"
 #include "frontend/parser/parser_registers.h"
@@ -241,6 +242,47 @@ ast::NodeId forStatement(ast::NodeId init, ast::NodeId condition, ast::NodeId st
   addChild(node, selection);
   makeFirstChild(selection, body);
   return node;
+}
+
+void forDeclarationStart() {
+  // `for (int i = 0; ...)`: the declaration and the loop make a block of
+  // their own, so that the names are the loop's alone.
+  ++parser::registers().scopeLevel;
+  createAndPush(ast::C_block_begin_statement);
+}
+
+ast::NodeId forWithDeclaration(ast::NodeId declaration, ast::NodeId condition, ast::NodeId step, ast::NodeId body) {
+  // The twin `{ int i, n; for (i = 0, n = 4; ...) ... }`: an initial value
+  // becomes an assignment of the loop's first clause, where later stages
+  // read a loop's start value. An initialiser list stays in the
+  // declaration (it runs once, before the loop, either way).
+  Chain init{};
+  for (ast::NodeId list = ast::down(declaration); list != 0; list = ast::right(list)) {
+    if (ast::kind(list) != ast::C_declarator_list) continue;
+    for (ast::NodeId d = ast::down(list); d != 0; d = ast::right(d)) {
+      ast::NodeId value = ast::getNode(d, 5);
+      if (ast::kind(d) != ast::C_declarator || ast::kind(value) != ast::C_initializer) continue;
+      // The initialiser's expression, with the siblings it takes (a cast's
+      // operand), becomes the right side.
+      ast::NodeId expression = ast::down(value);
+      if (expression == 0) continue;
+      ast::setDown(value, 0);
+      for (ast::NodeId n = expression; n != 0; n = ast::right(n)) ast::setUp(n, 0);
+      ast::clearNode(d, 5);
+      ast::NodeId target = postfix(d);
+      copyPosition(target, d);
+      ast::NodeId op = src::createNodeHere(ast::C_assignment_asign_operator);
+      copyPosition(op, d);
+      init = chainAppend(init, assignment(op, target, expression));
+    }
+  }
+  ast::NodeId loop = statement(forStatement(init.first, condition, step, body));
+  ast::NodeId begin = parser::popPending();
+  addChild(begin, statementList(chainAppend(chainOf(declaration), loop).first));
+  ast::NodeId end = src::createNodeHere(ast::C_block_end_statement);
+  if (begin != 0 && end != 0) ast::appendRight(begin, end);
+  blockClose();
+  return begin;
 }
 
 ast::NodeId gotoStatement(names::SymbolEntry* entry) {

@@ -47,6 +47,10 @@ void forInit();
 void forCondition();
 void forStep();
 ast::NodeId forStatement(ast::NodeId init, ast::NodeId condition, ast::NodeId step, ast::NodeId body);
+// `for (int i = 0, n = 4; i < n; i++) body` is given the tree of
+// `{ int i, n; for (i = 0, n = 4; i < n; i++) body }`.
+void forDeclarationStart();
+ast::NodeId forWithDeclaration(ast::NodeId declaration, ast::NodeId condition, ast::NodeId step, ast::NodeId body);
 
 ast::NodeId gotoStatement(names::SymbolEntry* entry);
 ast::NodeId jump(int kind);

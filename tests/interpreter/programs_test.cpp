@@ -157,6 +157,16 @@ const Program kPrograms[] = {
      "  printf(\"%d %d %d\\n\", i, n, k);\n"
      "  return 0;\n"
      "}\n"},
+    {"DeclarationsInFor",
+     "#include <stdio.h>\n"
+     "int main(void) {\n"
+     "  int i = 7, s = 0;\n"
+     "  for (int i = 0, n = 4; i < n; i++) s += i;\n"
+     "  for (int k = 0; k < 3; k++) for (int i = k; i < 3; i++) s += i * k;\n"
+     "  for (int a[3] = {1, 2, 3}, j = 0; j < 3; j++) s += a[j];\n"
+     "  printf(\"%d %d\\n\", i, s);\n"
+     "  return i;\n"
+     "}\n"},
 };
 
 class Programs : public Oracle, public ::testing::WithParamInterface<Program> {};

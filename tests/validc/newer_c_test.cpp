@@ -38,5 +38,30 @@ TEST_F(NewerC, C11FunctionSpecifierAndAlignment) {
          true);
 }
 
+// A declaration in the first clause of `for` makes the tree of the block
+// `{ int i, n; for (i = 0, n = 4; ...) ... }`: the names are the loop's
+// alone, the initial values stay in the loop's first clause, and a
+// directive on the loop's line governs the loop.
+TEST_F(NewerC, DeclarationInForIsTheLoopsBlock) {
+  const std::pair<const char*, const char*> twins[] = {
+      {"int f(int m) { int s = 0, i = 7;\n  for (int i = 0, n = 4; i < n; i++) //synthesis unroll 4\n"
+       "    s += i * m;\n  return s + i; }\n",
+       "int f(int m) { int s = 0, i = 7;\n  { int i, n; for (i = 0, n = 4; i < n; i++) //synthesis unroll 4\n"
+       "    s += i * m; }\n  return s + i; }\n"},
+      {"int f(void) { int s = 0; for (int k = 0; k < 2; k++) for (int j = 0; j < 3; j++) s += j + k; return s; }\n",
+       "int f(void) { int s = 0; { int k; for (k = 0; k < 2; k++) { int j; for (j = 0; j < 3; j++) s += j + k; } }"
+       " return s; }\n"},
+      {"int t[2];\nint f(void) { for (unsigned char *p = (unsigned char *)t, c; ; ) return *p; }\n",
+       "int t[2];\nint f(void) { { unsigned char *p, c; for (p = (unsigned char *)t; ; ) return *p; } }\n"},
+      {"int f(void) { int s = 0; for (int a[2] = {1, 2}, i = 0; i < 2; i++) s += a[i]; return s; }\n",
+       "int f(void) { int s = 0; { int a[2] = {1, 2}, i; for (i = 0; i < 2; i++) s += a[i]; } return s; }\n"},
+  };
+  for (const auto& [declared, twin] : twins) {
+    EXPECT_EQ(tree(declared), tree(twin)) << declared;
+    EXPECT_EQ(shape(declared), shape(twin)) << declared;
+  }
+  refuse("int f(void) { for (int i = 0; i < 2; i++) ;\n  return i; }\n", "'i' undeclared");
+}
+
 }  // namespace
 }  // namespace validc
