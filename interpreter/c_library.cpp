@@ -65,19 +65,19 @@ std::string Machine::format(const std::vector<Value>& arguments, std::size_t fir
       continue;
     }
     std::size_t j = i + 1;
-    std::string spec = "%";
-    while (j < f.size() && std::string("-+ #0").find(f[j]) != std::string::npos) spec += f[j++];
+    std::string pattern = "%";
+    while (j < f.size() && std::string("-+ #0").find(f[j]) != std::string::npos) pattern += f[j++];
     auto number = [&]() {
       if (j < f.size() && f[j] == '*') {
-        spec += std::to_string(static_cast<int>(argument().asInteger()));
+        pattern += std::to_string(static_cast<int>(argument().asInteger()));
         ++j;
         return;
       }
-      while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) spec += f[j++];
+      while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) pattern += f[j++];
     };
     number();
     if (j < f.size() && f[j] == '.') {
-      spec += f[j++];
+      pattern += f[j++];
       number();
     }
     int longs = 0;
@@ -99,7 +99,7 @@ std::string Machine::format(const std::vector<Value>& arguments, std::size_t fir
         if (longs < 2) v = static_cast<std::int32_t>(v);
         if (halves == 1) v = static_cast<std::int16_t>(v);
         if (halves >= 2) v = static_cast<std::int8_t>(v);
-        std::snprintf(buffer, sizeof buffer, (spec + "lld").c_str(), static_cast<long long>(v));
+        std::snprintf(buffer, sizeof buffer, (pattern + "lld").c_str(), static_cast<long long>(v));
         break;
       }
       case 'u':
@@ -110,15 +110,15 @@ std::string Machine::format(const std::vector<Value>& arguments, std::size_t fir
         if (longs < 2) v = static_cast<std::uint32_t>(v);
         if (halves == 1) v = static_cast<std::uint16_t>(v);
         if (halves >= 2) v = static_cast<std::uint8_t>(v);
-        std::snprintf(buffer, sizeof buffer, (spec + "ll" + conversion).c_str(), static_cast<unsigned long long>(v));
+        std::snprintf(buffer, sizeof buffer, (pattern + "ll" + conversion).c_str(), static_cast<unsigned long long>(v));
         break;
       }
       case 'c':
-        std::snprintf(buffer, sizeof buffer, (spec + "c").c_str(), static_cast<int>(static_cast<unsigned char>(argument().asInteger())));
+        std::snprintf(buffer, sizeof buffer, (pattern + "c").c_str(), static_cast<int>(static_cast<unsigned char>(argument().asInteger())));
         break;
       case 's': {
         std::string s = cString(argument(), at);
-        std::snprintf(buffer, sizeof buffer, (spec + "s").c_str(), s.c_str());
+        std::snprintf(buffer, sizeof buffer, (pattern + "s").c_str(), s.c_str());
         break;
       }
       case 'f':
@@ -127,14 +127,14 @@ std::string Machine::format(const std::vector<Value>& arguments, std::size_t fir
       case 'E':
       case 'g':
       case 'G':
-        std::snprintf(buffer, sizeof buffer, (spec + conversion).c_str(), argument().asReal());
+        std::snprintf(buffer, sizeof buffer, (pattern + conversion).c_str(), argument().asReal());
         break;
       case 'p': {
         const Value& p = argument();
         if (p.object < 0 && p.cell == 0) {
-          std::snprintf(buffer, sizeof buffer, (spec + "s").c_str(), "(nil)");
+          std::snprintf(buffer, sizeof buffer, (pattern + "s").c_str(), "(nil)");
         } else {
-          std::snprintf(buffer, sizeof buffer, (spec + "llx").c_str(), static_cast<unsigned long long>(p.asInteger()));
+          std::snprintf(buffer, sizeof buffer, (pattern + "llx").c_str(), static_cast<unsigned long long>(p.asInteger()));
           std::string s = std::string("0x") + buffer;
           out += s;
           continue;

@@ -1,10 +1,12 @@
 // The statements and expressions of a CDFG executed as C executes them.
 #include "interpreter/machine.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 namespace cdfgrun {
 
@@ -18,6 +20,48 @@ constexpr std::size_t kMaxCallDepth = 20000;
 constexpr std::size_t kMaxExpressionDepth = 200000;
 // Shifts of a 64-bit value.
 constexpr int kLongLongBits = 64;
+
+// The characters a literal's text stands for: C's escapes read (an octal
+// escape takes at most three digits, a hexadecimal one every digit).
+std::string decodeEscapes(std::string_view raw) {
+  std::string s;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c != '\\' || i + 1 >= raw.size()) {
+      s += c;
+      continue;
+    }
+    const char e = raw[++i];
+    switch (e) {
+      case 'n': s += '\n'; break;
+      case 't': s += '\t'; break;
+      case 'r': s += '\r'; break;
+      case 'a': s += '\a'; break;
+      case 'b': s += '\b'; break;
+      case 'f': s += '\f'; break;
+      case 'v': s += '\v'; break;
+      case 'x': {
+        int v = 0;
+        while (i + 1 < raw.size() && std::isxdigit(static_cast<unsigned char>(raw[i + 1]))) {
+          const char d = raw[++i];
+          v = v * 16 + (std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : (std::tolower(d) - 'a' + 10));
+        }
+        s += static_cast<char>(v);
+        break;
+      }
+      default:
+        if (e >= '0' && e <= '7') {
+          int v = e - '0';
+          for (int k = 0; k < 2 && i + 1 < raw.size() && raw[i + 1] >= '0' && raw[i + 1] <= '7'; ++k)
+            v = v * 8 + (raw[++i] - '0');
+          s += static_cast<char>(v);
+        } else {
+          s += e;
+        }
+    }
+  }
+  return s;
+}
 
 bool isComparison(std::int32_t t) {
   return t == CALC_Les || t == CALC_LesEq || t == CALC_Gre || t == CALC_GreEq || t == CALC_Eq || t == CALC_NotEq;
@@ -264,8 +308,7 @@ void Machine::initialiseAt(const Place& place, NodeId init) {
   NodeId member = nodeAttr(inner, CfgMemberList_MEMBER);
   if (remainingDims(place) > 0) {
     const std::int64_t count = place.dims[place.dimFrom];
-    std::int64_t stride = place.elementCells;
-    for (std::size_t d = place.dimFrom + 1u; d < place.dimCount; ++d) stride *= place.dims[d];
+    const std::int64_t stride = elementStride(place);
     for (std::int64_t k = 0; member != 0; member = nextOf(member), ++k) {
       if (k >= count) stop(member, "more initialisers than elements");
       Place element = place;
@@ -711,28 +754,10 @@ Value Machine::constant(NodeId n) {
   std::string s = text(n, DfgInputCnst_STRVALUE);
   if (s.empty()) return Value::ofInteger(intType(), intAttr(n, DfgInputCnst_INTVALUE));
   if (s[0] == '\'') {
-    // A character constant: its (possibly escaped) character.
-    std::string inner = s.substr(1, s.size() >= 2 ? s.size() - 2 : 0);
-    std::string decoded = cString(Value::nothing(), 0);  // unused
-    (void)decoded;
-    std::int64_t v = inner.empty() ? 0 : static_cast<unsigned char>(inner[0]);
-    if (inner.size() > 1 && inner[0] == '\\') {
-      switch (inner[1]) {
-        case 'n': v = '\n'; break;
-        case 't': v = '\t'; break;
-        case 'r': v = '\r'; break;
-        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7':
-          v = std::strtol(inner.c_str() + 1, nullptr, 8);
-          break;
-        case 'x': v = std::strtol(inner.c_str() + 2, nullptr, 16); break;
-        case 'a': v = '\a'; break;
-        case 'b': v = '\b'; break;
-        case 'f': v = '\f'; break;
-        case 'v': v = '\v'; break;
-        default: v = static_cast<unsigned char>(inner[1]); break;
-      }
-    }
-    return Value::ofInteger(intType(), static_cast<std::int64_t>(static_cast<signed char>(v)));
+    // A character constant: its (possibly escaped) character, as a char.
+    const std::string decoded = decodeEscapes(std::string_view(s).substr(1, s.size() >= 2 ? s.size() - 2 : 0));
+    const std::int64_t v = decoded.empty() ? 0 : static_cast<signed char>(decoded[0]);
+    return Value::ofInteger(intType(), v);
   }
   const bool real = s.find_first_of(".eE") != std::string::npos && s.rfind("0x", 0) != 0 && s.rfind("0X", 0) != 0;
   if (real || s.find_first_of("pP") != std::string::npos) {
@@ -779,41 +804,7 @@ Value Machine::stringLiteral(NodeId n) {
     t.pointers = 1;
     return Value::ofPointer(t, known->second, 0);
   }
-  const std::string raw = text(n, DfgInputStr_STRING);
-  std::string s;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    char c = raw[i];
-    if (c != '\\' || i + 1 >= raw.size()) {
-      s += c;
-      continue;
-    }
-    char e = raw[++i];
-    switch (e) {
-      case 'n': s += '\n'; break;
-      case 't': s += '\t'; break;
-      case 'r': s += '\r'; break;
-      case 'a': s += '\a'; break;
-      case 'b': s += '\b'; break;
-      case 'f': s += '\f'; break;
-      case 'v': s += '\v'; break;
-      case 'x': {
-        int v = 0;
-        while (i + 1 < raw.size() && std::isxdigit(static_cast<unsigned char>(raw[i + 1])))
-          v = v * 16 + std::stoi(std::string(1, raw[++i]), nullptr, 16);
-        s += static_cast<char>(v);
-        break;
-      }
-      default:
-        if (e >= '0' && e <= '7') {
-          int v = e - '0';
-          for (int k = 0; k < 2 && i + 1 < raw.size() && raw[i + 1] >= '0' && raw[i + 1] <= '7'; ++k)
-            v = v * 8 + (raw[++i] - '0');
-          s += static_cast<char>(v);
-        } else {
-          s += e;
-        }
-    }
-  }
+  const std::string s = decodeEscapes(text(n, DfgInputStr_STRING));
   Object o;
   o.declaration = 0;
   o.element.base = kChar;
@@ -926,9 +917,7 @@ Machine::Place Machine::placeOf(NodeId port) {
   auto index = [&](std::int64_t i, NodeId at) {
     if (p.dimFrom < p.dimCount) {
       if (i < 0 || i >= p.dims[p.dimFrom]) stop(at, "index " + std::to_string(i) + " outside its array");
-      std::int64_t stride = p.elementCells;
-      for (std::size_t k = p.dimFrom + 1u; k < p.dimCount; ++k) stride *= p.dims[k];
-      p.cell += i * stride;
+      p.cell += i * elementStride(p);
       ++p.dimFrom;
       return;
     }
@@ -939,9 +928,7 @@ Machine::Place Machine::placeOf(NodeId port) {
     if (ownCell && !shapeOf(d).pointeeDims.empty()) {
       // A parameter `int a[][4]`: a step is a row.
       setDims(p, shapeOf(d).pointeeDims, at);
-      std::int64_t row = p.elementCells;
-      for (std::size_t k = 0; k < p.dimCount; ++k) row *= p.dims[k];
-      p.cell += i * row;
+      p.cell += i * elementStride(p) * p.dims[0];
       return;
     }
     p.cell += i * p.elementCells;

@@ -69,6 +69,13 @@ class Machine {
     std::int64_t elementCells = 1;
   };
   static std::size_t remainingDims(const Place& p) { return p.dimFrom < p.dimCount ? p.dimCount - p.dimFrom : 0; }
+  // Cells from one element of the next dimension to be subscripted to the
+  // next one.
+  static std::int64_t elementStride(const Place& p) {
+    std::int64_t stride = p.elementCells;
+    for (std::size_t d = p.dimFrom + 1u; d < p.dimCount; ++d) stride *= p.dims[d];
+    return stride;
+  }
   void setDims(Place& p, const std::vector<std::int64_t>& dims, cdfg::NodeId at);
   // Cells of one object of the type (a structure's members laid out in
   // order), and the offset of a member within its structure.
