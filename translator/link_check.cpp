@@ -19,6 +19,7 @@
 
 #include "common/messages.h"
 #include "common/node_kinds.h"
+#include "translator/gen_declarations.h"
 
 namespace translator {
 namespace {
@@ -27,9 +28,6 @@ using ast::NodeId;
 
 constexpr int kRedefinition = 131;
 constexpr int kUndefinedSymbol = 132;
-// Links from a repeated declaration to the one defining its variable are
-// followed this far (a damaged file could loop).
-constexpr int kMaxDeclarationHops = 16;
 
 constexpr int kStorageExtern = 76;
 constexpr int kStorageStatic = 78;
@@ -314,7 +312,7 @@ class LinkCheck {
   // size) is the variable every use is bound to; the other one is merged
   // onto it like an extern declaration.
   void repeatedGlobal(const Row& existing, NodeId n, const char* name) {
-    const NodeId earlier = definer(existing.node);
+    const NodeId earlier = definingDeclarator(existing.node);
     if (defines(n, earlier)) {
       const NodeId earlierFile = existing.file;
       const NodeId earlierNode = existing.node;
@@ -323,16 +321,6 @@ class LinkCheck {
     } else {
       variableUses_.append(currentFile_, n, name);
     }
-  }
-
-  // The declarator a repeated declaration of one file leads to (its link).
-  static NodeId definer(NodeId d) {
-    for (int hops = 0; hops < kMaxDeclarationHops; ++hops) {
-      const NodeId next = ast::link(d);
-      if (next == 0 || next == d || ast::kind(next) != ast::C_declarator) break;
-      d = next;
-    }
-    return d;
   }
 
   static bool sizelessArray(NodeId d) {
