@@ -19,6 +19,7 @@
 
 %code {
 #include "frontend/parser/declarator_trees.h"
+#include "frontend/parser/designated_initialisers.h"
 #include "frontend/parser/expression_trees.h"
 #include "frontend/parser/function_definitions.h"
 #include "frontend/parser/parser_internal.h"
@@ -90,6 +91,8 @@ using trees::chainOf;
 %type <chain> parameter_list identifier_list initializer_list
 %type <chain> declaration_list statement_list string_literal_list
 %type <chain> argument_expression_list expression body_labels
+%type <chain> designation designator_list
+%type <node> designator
 
 %start translation_unit
 
@@ -367,6 +370,33 @@ initializer
 initializer_list
   : initializer                           { $$ = chainOf($1); }          /* P120 */
   | initializer_list COMMA initializer    { $$ = chainAppend($1, $3); }  /* P121 */
+  | designation initializer
+      { $$ = chainOf(trees::designatedInitializer($1, $2)); }
+  | initializer_list COMMA designation initializer
+      { $$ = chainAppend($1, trees::designatedInitializer($3, $4)); }
+  ;
+
+/* A designation names the element an initialiser sets ('[4] = 9',
+   '.p.x = 1'). It is kept beside the element and resolved against the
+   declared type once the file is parsed, into the positional list. */
+designation
+  : designator_list ASSIGN    { $$ = $1; }
+  ;
+
+designator_list
+  : designator                    { $$ = chainOf($1); }
+  | designator_list designator    { $$ = chainAppend($1, $2); }
+  ;
+
+designator
+  : LBRACKET constant_expression RBRACKET
+      { $$ = trees::indexDesignator($2, 0); }
+  | LBRACKET constant_expression ELLIPSIS constant_expression RBRACKET
+      { $$ = trees::indexDesignator($2, $4); }
+  | DOT IDENTIFIER
+      { $$ = trees::memberDesignator($2 ? $2->name.c_str() : nullptr); }
+  | DOT TYPE_NAME
+      { $$ = trees::memberDesignator($2 ? $2->typeName.c_str() : nullptr); }
   ;
 
 statement

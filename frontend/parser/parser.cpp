@@ -10,6 +10,7 @@
 #include "c_grammar.h"
 #include "common/messages.h"
 #include "frontend/parser/declarator_trees.h"
+#include "frontend/parser/designated_initialisers.h"
 #include "frontend/parser/parser_internal.h"
 #include "frontend/scanner/file_tree.h"
 #include "frontend/scanner/scanner.h"
@@ -139,6 +140,7 @@ void resetPending() { std::vector<ast::NodeId>().swap(pendingNodes); }
 
 int parseFile() {
   tokenTexts.clear();
+  trees::forgetDesignations();
   int result = c_parse();
   tokenTexts.clear();
   trees::forgetEnumReferences();

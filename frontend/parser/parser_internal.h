@@ -1,6 +1,8 @@
 // Helpers shared by the grammar's actions and the tree builders.
 #pragma once
 
+#include <vector>
+
 #include "common/node_store.h"
 
 namespace parser {
@@ -25,6 +27,8 @@ void addChild(ast::NodeId parent, ast::NodeId child);
 void unlinkSiblings(ast::NodeId node);
 // Takes `child` out of the children of `parent` (its links are cleared).
 void detachChild(ast::NodeId parent, ast::NodeId child);
+// Makes `children`, in order, the whole chain of children of `parent`.
+void relinkChildren(ast::NodeId parent, const std::vector<ast::NodeId>& children);
 
 // Gives `to` the file, line and column of `from`: a node the builders make
 // on their own account stands where the code it stands for was written.

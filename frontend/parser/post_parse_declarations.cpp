@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "frontend/parser/checks.h"
 #include "frontend/parser/declaration_trees.h"
+#include "frontend/parser/designated_initialisers.h"
 #include "frontend/parser/name_tables.h"
 #include "frontend/parser/post_parse_internal.h"
 
@@ -268,8 +269,9 @@ void checkDeclarator(ast::NodeId declarator, int mode) {
 
   checkDimensions(declarator, mode);
 
+  if (!ast::getNode(declarator, 5)) return;
+  lowerDesignators(declarator);
   ast::NodeId initializer = ast::getNode(declarator, 5);
-  if (!initializer) return;
   if (mode == kExtern) {
     msg::raiseMessage(60, fileOf(declarator), ast::line(declarator), orEmpty(ast::getText(declarator, 3)));
   }

@@ -10,6 +10,7 @@
 
 #include "common/messages.h"
 #include "frontend/parser/checks.h"
+#include "frontend/parser/designated_initialisers.h"
 #include "frontend/parser/name_tables.h"
 #include "frontend/parser/post_parse_internal.h"
 #include "frontend/scanner/file_tree.h"
@@ -161,6 +162,7 @@ void postParsePass(ast::NodeId fileNode) {
     }
     n = next;
   }
+  trees::forgetDesignations();
 }
 
 }  // namespace checks

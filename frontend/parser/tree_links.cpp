@@ -39,6 +39,22 @@ void detachChild(ast::NodeId parent, ast::NodeId child) {
   ast::setUp(child, 0);
 }
 
+void relinkChildren(ast::NodeId parent, const std::vector<ast::NodeId>& children) {
+  ast::setDown(parent, 0);
+  ast::NodeId previous = 0;
+  for (ast::NodeId c : children) {
+    ast::setUp(c, previous ? 0 : parent);
+    ast::setLeft(c, previous);
+    ast::setRight(c, 0);
+    if (previous) {
+      ast::setRight(previous, c);
+    } else {
+      ast::setDown(parent, c);
+    }
+    previous = c;
+  }
+}
+
 void copyPosition(ast::NodeId to, ast::NodeId from) {
   ast::setLine(to, ast::line(from));
   ast::setColumn(to, ast::column(from));

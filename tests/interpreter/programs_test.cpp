@@ -167,6 +167,33 @@ const Program kPrograms[] = {
      "  printf(\"%d %d\\n\", i, s);\n"
      "  return i;\n"
      "}\n"},
+    {"DesignatedInitialisers",
+     "#include <stdio.h>\n"
+     "enum { A = 2, B = 5 };\n"
+     "struct P { int x, y; };\n"
+     "struct Q { struct P p; int h; int a[3]; char s[4]; };\n"
+     "union U { int i; float f; };\n"
+     "struct W { union U u; struct Q qs[2]; };\n"
+     "int t[] = { [9] = 1, [B] = 7, 3 };\n"
+     "struct Q q = { .h = 2, .p = { .y = 1 }, .a[2] = 1, .s = \"ab\" };\n"
+     "struct Q q2 = { .a = { [1] = 4 }, 9, 8, 7, .p.x = 6 };\n"
+     "int m[2][3] = { [1][2] = 3, [0] = {1}, [1][0] = 5, 6 };\n"
+     "int over[4] = { 1, 2, 3, 4, [1] = 9 };\n"
+     "struct W w = { .qs[1].a[A] = 11, .u = { 3 }, .qs[0] = { .h = 4 } };\n"
+     "int main(void) {\n"
+     "  int i, s = 0;\n"
+     "  int loc[5] = { [3] = 3, [1] = 1 };\n"
+     "  struct P ps[] = { [2].y = 8, { .x = 1 } };\n"
+     "  for (i = 0; i < 10; i++) printf(\"%d \", t[i]);\n"
+     "  printf(\"| %d %d %d %d %d %d %s\\n\", q.p.x, q.p.y, q.h, q.a[0], q.a[2], q.s[1], q.s);\n"
+     "  printf(\"%d %d %d %d %d %d\\n\", q2.a[0], q2.a[1], q2.a[2], q2.s[0], q2.p.x, q2.h);\n"
+     "  for (i = 0; i < 6; i++) printf(\"%d \", m[i / 3][i % 3]);\n"
+     "  for (i = 0; i < 4; i++) printf(\"%d \", over[i]);\n"
+     "  printf(\"\\n%d %d %d %d\\n\", w.u.i, w.qs[1].a[2], w.qs[0].h, w.qs[1].h);\n"
+     "  for (i = 0; i < 5; i++) s = s * 10 + loc[i];\n"
+     "  printf(\"%d %d %d %d %d\\n\", s, (int)(sizeof ps / sizeof ps[0]), ps[2].y, ps[3].x, ps[0].y);\n"
+     "  return 0;\n"
+     "}\n"},
 };
 
 class Programs : public Oracle, public ::testing::WithParamInterface<Program> {};
