@@ -173,8 +173,22 @@ const Machine::Shape& Machine::shapeOf(NodeId d) {
     if (kindOf(structure) != CFG_STRUCT) stop(d, "structure '" + name + "' without its members in the graph");
     shape.element.structure = structure;
   }
-  if (nodeAttr(d, CfgDecl_SPEC) != 0 && intAttr(d, CfgDecl_KIND) != DECL_FUNCTION)
-    stop(d, "pointer to an array '" + name + "' is not run by the interpreter yet");
+  if (NodeId spec = nodeAttr(d, CfgDecl_SPEC); spec != 0 && intAttr(d, CfgDecl_KIND) != DECL_FUNCTION) {
+    // A pointer to an array (`double (*A)[8]`): the declaration has the
+    // pointer, its DFG_SPEC the array's dimensions.
+    std::vector<std::int64_t> rowDims;
+    for (NodeId dim = nodeAttr(spec, DfgSpec_DIMNODE); dim != 0; dim = nextOf(dim)) {
+      std::int64_t count = intAttr(dim, DfgDim_CNT);
+      if (count <= 0 && nodeAttr(dim, DfgDim_NODE) != 0) count = eval(nodeAttr(dim, DfgDim_NODE)).asInteger();
+      rowDims.push_back(count);
+    }
+    if (rowDims.empty() || intAttr(spec, DfgSpec_POINTERCNT) != 0 || shape.element.pointers != 1)
+      stop(d, "pointer to an array '" + name + "' of this form is not run by the interpreter yet");
+    for (std::int64_t n : rowDims)
+      if (n <= 0) stop(d, "pointer to an array '" + name + "' without a size");
+    shape.pointeeDims = rowDims;
+    shape.element.rows = rowsOf(rowDims);
+  }
   const bool parameter = intAttr(d, CfgDecl_KIND) == DECL_ARG;
   for (NodeId dim = nodeAttr(d, CfgDecl_DIMNODE); dim != 0; dim = nextOf(dim)) {
     std::int64_t count = intAttr(dim, DfgDim_CNT);
@@ -187,6 +201,7 @@ const Machine::Shape& Machine::shapeOf(NodeId d) {
     shape.pointeeDims.assign(shape.dims.begin() + 1, shape.dims.end());
     shape.dims.clear();
     shape.element.pointers += 1;
+    if (!shape.pointeeDims.empty()) shape.element.rows = rowsOf(shape.pointeeDims);
   }
   if (!shape.dims.empty() && shape.dims[0] <= 0) shape.dims[0] = initialiserLength(nodeAttr(d, CfgDecl_INIT));
   if (!shape.dims.empty() && shape.dims[0] <= 0 && intAttr(d, CfgDecl_CLASS) != 3)
@@ -722,7 +737,7 @@ Value Machine::eval(NodeId n) {
     case DFG_EDGE_BLOCKING: {
       NodeId target = prevOf(n);
       Value v = eval(nextOf(n));
-      Place p = placeOf(target);
+      Place p = targetPlace(target);
       if (remainingDims(p) != 0) stop(n, "an assignment to an array");
       Value stored = convert(v, p.type);
       store(p, stored, n);
@@ -822,6 +837,18 @@ Value Machine::cast(NodeId spec) {
   CType t = typeFromDeclaration(intAttr(spec, DfgSpec_VALTYPE), intAttr(spec, DfgSpec_SIGNED),
                                 intAttr(spec, DfgSpec_POINTERCNT));
   if (t.base == kStruct && t.pointers == 0) stop(spec, "a cast to a structure");
+  if (nodeAttr(spec, DfgSpec_DIMNODE) != 0) {
+    // `(int (*)[4])p`: a pointer to an array.
+    std::vector<std::int64_t> rowDims;
+    for (NodeId dim = nodeAttr(spec, DfgSpec_DIMNODE); dim != 0; dim = nextOf(dim)) {
+      std::int64_t count = intAttr(dim, DfgDim_CNT);
+      if (count <= 0 && nodeAttr(dim, DfgDim_NODE) != 0) count = eval(nodeAttr(dim, DfgDim_NODE)).asInteger();
+      if (count <= 0) stop(spec, "a cast to a pointer to an array without a size");
+      rowDims.push_back(count);
+    }
+    if (t.pointers != 1) stop(spec, "a cast to this pointer to an array is not run by the interpreter yet");
+    t.rows = rowsOf(rowDims);
+  }
   Value v = eval(nextOf(spec));
   return convert(v, t);
 }
@@ -931,15 +958,28 @@ Machine::Place Machine::placeOf(NodeId port) {
       p.cell += i * elementStride(p) * p.dims[0];
       return;
     }
-    p.cell += i * p.elementCells;
+    p.cell += i * stepCells(base.type);
   };
   // The variable's subscripts, then each member with its own subscripts;
   // a member of a pointer is reached through it.
   for (NodeId level = port; level != 0; level = nodeAttr(level, DfgPort_STRSON)) {
     if (level != port) {
+      // `a->m` of an array a is its first element's member.
+      if (remainingDims(p) != 0 && p.type.isAggregate()) index(0, level);
       if (remainingDims(p) == 0 && p.type.isPointer()) p = pointee(load(p, level), level);
-      if (!p.type.isAggregate() || remainingDims(p) != 0) stop(level, "a member of something not a structure");
       NodeId member = nodeAttr(level, DfgPort_DECL);
+      if (!p.type.isAggregate() && remainingDims(p) == 0 && level == nodeAttr(port, DfgPort_STRSON)) {
+        // `((struct S *)p)->m`: what p points to is read as the structure
+        // the member belongs to.
+        const NodeId structure = structureOf(member);
+        if (structure == 0 || !objects_[static_cast<std::size_t>(p.object)].element.isAggregate())
+          stop(level, "a structure read through a pointer to something else is not run by the interpreter yet");
+        p.type = CType{};
+        p.type.base = kStruct;
+        p.type.structure = structure;
+        p.elementCells = structureCells(structure);
+      }
+      if (!p.type.isAggregate() || remainingDims(p) != 0) stop(level, "a member of something not a structure");
       const Shape& shape = shapeOf(member);
       if (intAttr(p.type.structure, CfgStruct_UNION) != 0) p.inUnion = true;
       p.cell += memberOffset(member);
@@ -1044,26 +1084,84 @@ Value Machine::readPort(NodeId port) {
   while (nodeAttr(end, DfgPort_STRSON) != 0) end = nodeAttr(end, DfgPort_STRSON);
   if (intAttr(port, DfgPort_ADDRFLG) != 0 || intAttr(end, DfgPort_ADDRFLG) != 0) {
     CType t = p.type;
-    t.pointers += 1;
-    if (remainingDims(p) > 0) stop(port, "the address of an array is not run by the interpreter yet");
-    return Value::ofPointer(t, p.object, p.cell);
-  }
-  if (remainingDims(p) != 0) {
-    // An array used as a value is a pointer to its first element.
-    CType t = p.type;
+    if (remainingDims(p) > 0) {
+      // `&m`: a pointer to the whole array.
+      if (t.rows != 0) stop(port, "the address of an array of pointers to arrays is not run by the interpreter yet");
+      t.rows = rowsOf(std::vector<std::int64_t>(p.dims + p.dimFrom, p.dims + p.dimCount));
+    }
     t.pointers += 1;
     return Value::ofPointer(t, p.object, p.cell);
   }
-  return load(p, port);
+  return valueAt(p, port);
 }
 
 // ---- operators ----------------------------------------------------------------
 
 Value Machine::operation(NodeId n) {
   Value v = operationValue(n);
-  // `*p++`, `*(p + i)`: the operation's result is read through.
-  for (std::int32_t k = intAttr(n, DfgOpe_POINNUM); k > 0; --k) v = load(pointee(v, n), n);
+  // `*p++`, `*(p + i)`: the operation's result is read through; `&*(p + i)`
+  // (an address count as well) is the result itself.
+  const std::int32_t derefs = intAttr(n, DfgOpe_POINNUM);
+  const std::int32_t addresses = intAttr(n, DfgOpe_ADDRNUM);
+  if (derefs == 0 && addresses == 0) return v;
+  if (addresses > derefs) stop(n, "the address of a value that is no place");
+  for (std::int32_t k = derefs - addresses; k > 0; --k) v = valueAt(pointee(v, n), n);
   return v;
+}
+
+Machine::Place Machine::targetPlace(NodeId n) {
+  while (kindOf(n) == DFG_EDGE_PRESEDENCE) n = nextOf(n);
+  const std::int32_t k = kindOf(n);
+  if (k == DFG_INPUT_VAR || k == DFG_OUTPUT_VAR) return placeOf(n);
+  if (k == DFG_OPERATION) {
+    // `*(p + i) = v`, `((T *)p)[i] = v`: what the operation's result points to.
+    const std::int32_t derefs = intAttr(n, DfgOpe_POINNUM) - intAttr(n, DfgOpe_ADDRNUM);
+    if (derefs >= 1) {
+      Value v = operationValue(n);
+      for (std::int32_t d = derefs; d > 1; --d) v = valueAt(pointee(v, n), n);
+      return pointee(v, n);
+    }
+  }
+  stop(n, "an assignment to something that is neither a variable nor what a pointer points to");
+}
+
+Value Machine::valueAt(const Place& p, NodeId at) {
+  // An array used as a value is a pointer to its first element.
+  if (remainingDims(p) != 0)
+    return Value::ofPointer(pointerToFirst(p.type, p.dims + p.dimFrom, remainingDims(p)), p.object, p.cell);
+  return load(p, at);
+}
+
+CType Machine::pointerToFirst(CType element, const std::int64_t* dims, std::size_t count) {
+  if (element.rows != 0 && count > 1) stop(0, "an array of pointers to arrays is not run by the interpreter yet");
+  element.pointers += 1;
+  if (count > 1) element.rows = rowsOf(std::vector<std::int64_t>(dims + 1, dims + count));
+  return element;
+}
+
+std::int32_t Machine::rowsOf(const std::vector<std::int64_t>& dims) {
+  auto known = rowNumbers_.find(dims);
+  if (known != rowNumbers_.end()) return known->second;
+  rowShapes_.push_back(dims);
+  const std::int32_t number = static_cast<std::int32_t>(rowShapes_.size());
+  rowNumbers_.emplace(dims, number);
+  return number;
+}
+
+std::int64_t Machine::stepCells(const CType& t) {
+  CType pointee = t;
+  pointee.pointers -= 1;
+  if (t.rows == 0 || t.pointers != 1) return cellsOf(pointee);
+  pointee.rows = 0;
+  std::int64_t cells = cellsOf(pointee);
+  for (std::int64_t n : rowShapes_[static_cast<std::size_t>(t.rows - 1)]) cells *= n;
+  return cells;
+}
+
+NodeId Machine::structureOf(NodeId member) const {
+  NodeId s = member;
+  for (std::uint32_t guard = 0; s != 0 && kindOf(s) == CFG_DECLARE && guard < nodes_.size(); ++guard) s = prevOf(s);
+  return kindOf(s) == CFG_STRUCT ? s : 0;
 }
 
 Machine::Place Machine::pointee(const Value& pointer, NodeId at) {
@@ -1073,7 +1171,22 @@ Machine::Place Machine::pointee(const Value& pointer, NodeId at) {
   p.cell = pointer.cell;
   p.type = pointer.type;
   p.type.pointers -= 1;
+  if (pointer.type.rows != 0 && pointer.type.pointers == 1) {
+    // A pointer to an array points to the whole array.
+    p.type.rows = 0;
+    setDims(p, rowShapes_[static_cast<std::size_t>(pointer.type.rows - 1)], at);
+  }
   p.elementCells = cellsOf(p.type);
+  // Cells hold whole values: an object read as values of another size
+  // (its bytes through an unsigned char pointer) has no cells to match.
+  if (pointer.object >= 0 && pointer.object != kFunctionObject) {
+    const Object& o = objects_[static_cast<std::size_t>(pointer.object)];
+    const bool scalarView = p.type.pointers > 0 || (p.type.base != kVoid && !p.type.isAggregate());
+    if (!o.element.isAggregate() && p.type.isAggregate())
+      stop(at, "'" + nameOf(o) + "' read as a structure is not run by the interpreter");
+    if (!o.element.isAggregate() && scalarView && bytesOf(p.type) != bytesOf(o.element))
+      stop(at, "'" + nameOf(o) + "' read through a pointer to values of another size is not run by the interpreter");
+  }
   return p;
 }
 
@@ -1124,14 +1237,10 @@ Value Machine::binary(std::int32_t type, const Value& lv, const Value& rv, NodeI
     if (type == CALC_Add || type == CALC_Sub) {
       if (lv.kind == Value::Kind::kPointer && rv.kind == Value::Kind::kPointer && type == CALC_Sub) {
         if (lv.object != rv.object) stop(at, "a difference of pointers into different objects");
-        CType pointee = lv.type;
-        pointee.pointers -= 1;
-        return Value::ofInteger(intType(), (lv.cell - rv.cell) / cellsOf(pointee));
+        return Value::ofInteger(intType(), (lv.cell - rv.cell) / stepCells(lv.type));
       }
       const Value& p = lv.kind == Value::Kind::kPointer ? lv : rv;
-      CType pointee = p.type;
-      pointee.pointers -= 1;
-      const std::int64_t k = (lv.kind == Value::Kind::kPointer ? rv : lv).asInteger() * cellsOf(pointee);
+      const std::int64_t k = (lv.kind == Value::Kind::kPointer ? rv : lv).asInteger() * stepCells(p.type);
       return Value::ofPointer(p.type, p.object, type == CALC_Add ? p.cell + k : p.cell - k);
     }
     if (isComparison(type)) {
@@ -1234,9 +1343,7 @@ NodeId Machine::operandPort(NodeId edge) const {
 }
 
 Value Machine::incDec(NodeId n, std::int32_t type) {
-  NodeId port = operandPort(nodeAttr(n, DfgOpe_LEFT));
-  if (kindOf(port) != DFG_INPUT_VAR && kindOf(port) != DFG_OUTPUT_VAR) stop(n, "++ or -- of something not a variable");
-  Place p = placeOf(port);
+  Place p = targetPlace(nodeAttr(n, DfgOpe_LEFT));
   Value old = load(p, n);
   const bool up = type == CALC_IncP || type == CALC_PInc;
   Value one = Value::ofInteger(intType(), 1);
@@ -1247,11 +1354,8 @@ Value Machine::incDec(NodeId n, std::int32_t type) {
 }
 
 Value Machine::compoundAssign(NodeId n, std::int32_t type) {
-  NodeId port = operandPort(nodeAttr(n, DfgOpe_LEFT));
-  if (kindOf(port) != DFG_INPUT_VAR && kindOf(port) != DFG_OUTPUT_VAR)
-    stop(n, "a compound assignment to something not a variable");
   Value r = eval(nodeAttr(n, DfgOpe_RIGHT));
-  Place p = placeOf(port);
+  Place p = targetPlace(nodeAttr(n, DfgOpe_LEFT));
   Value old = load(p, n);
   std::int32_t op = CALC_Add;
   switch (type) {

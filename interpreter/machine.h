@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -144,6 +145,24 @@ class Machine {
   Value cast(cdfg::NodeId spec);
   Value readPort(cdfg::NodeId port);
   Place placeOf(cdfg::NodeId port);
+  // The place an assignment, ++, -- or compound assignment writes: a
+  // variable port, a cast with subscripts, an operation read through.
+  Place targetPlace(cdfg::NodeId n);
+  // The element a cast's subscripts (DfgSpec_DIMNODE) reach.
+  Place castPlace(cdfg::NodeId spec);
+  // One subscript step: into the next dimension, or through a pointer.
+  void subscript(Place& p, std::int64_t index, cdfg::NodeId at);
+  // The value a place holds; an array is a pointer to its first element.
+  Value valueAt(const Place& p, cdfg::NodeId at);
+  // The CFG_STRUCT whose members `member` is one of, or 0.
+  cdfg::NodeId structureOf(cdfg::NodeId member) const;
+  // Cells one step of a pointer of type `t` covers.
+  std::int64_t stepCells(const CType& t);
+  // The number (CType::rows) of an array's dimensions in the table.
+  std::int32_t rowsOf(const std::vector<std::int64_t>& dims);
+  // A pointer to the first element of an array of `dims` whose elements
+  // are `element`.
+  CType pointerToFirst(CType element, const std::int64_t* dims, std::size_t count);
   Value load(const Place& p, cdfg::NodeId at);
   void store(const Place& p, const Value& v, cdfg::NodeId at);
   std::int32_t objectOf(cdfg::NodeId declaration, cdfg::NodeId at);
@@ -189,6 +208,8 @@ class Machine {
   std::vector<Shape> shapes_;
   std::unordered_map<cdfg::NodeId, std::int64_t> structureCells_;  // CFG_STRUCT -> cells
   std::unordered_map<cdfg::NodeId, std::int64_t> memberOffsets_;   // member CFG_DECLARE -> cell offset
+  std::vector<std::vector<std::int64_t>> rowShapes_;  // the arrays pointers point to (CType::rows)
+  std::map<std::vector<std::int64_t>, std::int32_t> rowNumbers_;
   std::ostream& out_;
   std::vector<Object> objects_;
   std::unordered_map<cdfg::NodeId, std::int32_t> globals_;

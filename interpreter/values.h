@@ -32,6 +32,10 @@ struct CType {
   std::int32_t pointers = 0;
   // The CFG_STRUCT of a structure type (also behind pointers), or 0.
   std::uint32_t structure = 0;
+  // A pointer to an array (`double (*A)[8]`): 1 + the number of the
+  // array's dimensions in the interpreter's table of them; 0 for a pointer
+  // to anything else.
+  std::int32_t rows = 0;
 
   bool isAggregate() const { return pointers == 0 && base == kStruct; }
   bool isPointer() const { return pointers > 0; }

@@ -185,9 +185,12 @@ cdfg::NodeId directivesOf(TranslationContext& ctx, ast::NodeId list) {
 
 // A cast: the type's DFG_SPEC followed by the operand, which is the cast's
 // next sibling.
-[[gnu::noinline]] cdfg::NodeId genCast(TranslationContext& ctx, ast::NodeId n, int leftHand, bool counted,
-                                       ast::NodeId* elementEnd) {
+[[gnu::noinline]] cdfg::NodeId genCast(TranslationContext& ctx, ast::NodeId n, int leftHand, int derefCount,
+                                       int addressCount, ast::NodeId* elementEnd) {
   cdfg::Graph& g = ctx.graph;
+  const bool counted = derefCount != 0 || addressCount != 0;
+  // Under '*' the operand is read: what it points to is the place.
+  if (counted) leftHand = 0;
   cdfg::NodeId typeNode = genOperator(ctx, ast::down(n), leftHand, 0, 0);
   // As one element of a sequence the operand is the next sibling alone.
   cdfg::NodeId operand = elementEnd != nullptr ? genOperatorElement(ctx, ast::right(n), elementEnd)
@@ -197,10 +200,8 @@ cdfg::NodeId directivesOf(TranslationContext& ctx, ast::NodeId list) {
     if (!isEdge(g, operand)) g.set_prev_id(operand, typeNode);
   }
   if (counted) {
-    // A cast under '*' or '&' is not supported.
-    std::optional<std::string_view> file = typeNode != 0 ? g.file_name(typeNode) : std::nullopt;
-    std::string name = typeNode != 0 ? std::string(file.value_or("")) : std::string(ast::file(n) ? ast::file(n) : "");
-    msg::raiseMessage(201, name.c_str(), typeNode != 0 ? g.line(typeNode) : ast::line(n));
+    if (typeNode != 0) return placeThroughCast(ctx, typeNode, 0, n, derefCount, addressCount);
+    msg::raiseMessage(kIndirectionThroughExpression, ast::file(n) ? ast::file(n) : "", ast::line(n));
   }
   return typeNode != 0 ? typeNode : operand;
 }
@@ -300,7 +301,7 @@ cdfg::NodeId walkExpression(TranslationContext& ctx, ast::NodeId expression, int
         }
         case C_sizeof_operator: result = genSizeof(ctx, n); break;
         case C_cast_expression:
-          result = genCast(ctx, n, leftHand, derefCount != 0 || addressCount != 0, elementEnd);
+          result = genCast(ctx, n, leftHand, derefCount, addressCount, elementEnd);
           break;
         case C_abstract_declarator:
           result = genTypeName(ctx, n);

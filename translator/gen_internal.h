@@ -47,6 +47,30 @@ StructDefinition findOrCreateStructDef(TranslationContext& ctx, ast::NodeId spec
 // CFG_FUNCTION / CFG_PROTO_FUNC header (name, type, return type, arguments).
 cdfg::NodeId genFunctionHeader(TranslationContext& ctx, std::int32_t kind, ast::NodeId f, bool structFixup);
 
+// A value read as an operand: through a DFG_EDGE_PRESEDENCE made at `at`
+// (targets of an assignment, operations and edges stand for themselves).
+cdfg::NodeId readThroughEdge(TranslationContext& ctx, ast::NodeId at, cdfg::NodeId base, int leftHand);
+
+// gen_places.cpp: places reached through a cast, an operation or an
+// indirection before subscripts (see the file's head for the forms).
+// `derefCount` indirections and `addressCount` addresses, or the
+// subscripts of `postfix` when it has any, applied to the value of a cast
+// (its DFG_SPEC `value`); answers the node that stands for it.
+cdfg::NodeId placeThroughCast(TranslationContext& ctx, cdfg::NodeId value, ast::NodeId postfix, ast::NodeId at,
+                              int derefCount, int addressCount);
+// The subscripts of `postfix` applied to a value that is neither a variable
+// nor a cast (`value` as an operand reads it): E[i] is *(E + i).
+cdfg::NodeId placeThroughValue(TranslationContext& ctx, cdfg::NodeId value, ast::NodeId postfix, int derefCount,
+                               int addressCount);
+// The subscripts of `postfix` applied to a variable port after the
+// indirections its primary made (`(*B)[1]`): each becomes a [0] in front.
+void subscriptsAfterIndirection(TranslationContext& ctx, cdfg::NodeId port, ast::NodeId postfix, ast::NodeId at,
+                                int derefCount, int addressCount);
+// The port a member path through a pointer expression hangs from
+// (`(t + 1)->r`, `((struct S *)p)->m`), with the subscript the expression
+// makes in `*firstDimension`; 0 when the base has no such form.
+cdfg::NodeId memberPathBase(TranslationContext& ctx, ast::NodeId postfix, int leftHand, cdfg::NodeId* firstDimension);
+
 void printDebug(const char* format, const char* text);
 
 // Raises a numbered message with the file and line of an AST node.

@@ -13,6 +13,19 @@ namespace translator {
 // Shared with gen_calls.cpp.
 cdfg::NodeId genSubscript(TranslationContext& ctx, ast::NodeId array);
 
+// Every value read is reached through a precedence edge; targets of an
+// assignment, operations and edges stand for themselves.
+cdfg::NodeId readThroughEdge(TranslationContext& ctx, ast::NodeId postfix, cdfg::NodeId base, int leftHand) {
+  cdfg::Graph& g = ctx.graph;
+  std::int32_t k = g.kind(base);
+  if (leftHand || k == cdfg::DFG_OPERATION || k == cdfg::DFG_EDGE_BLOCKING || k == cdfg::DFG_EDGE_PRESEDENCE)
+    return base;
+  cdfg::NodeId edge = createAt(ctx, cdfg::DFG_EDGE_PRESEDENCE, postfix);
+  if (edge == 0) return base;
+  g.link(edge, base);
+  return edge;
+}
+
 namespace {
 
 bool isVariablePort(const cdfg::Graph& g, cdfg::NodeId n) {
@@ -83,19 +96,6 @@ void attachSubscripts(cdfg::Graph& g, cdfg::NodeId target, const Subscripts& s) 
 
 cdfg::NodeId skipPrecedence(const cdfg::Graph& g, cdfg::NodeId n) {
   return g.kind(n) == cdfg::DFG_EDGE_PRESEDENCE ? g.next_id(n) : n;
-}
-
-// Every value read is reached through a precedence edge; targets of an
-// assignment, operations and edges stand for themselves.
-cdfg::NodeId readThroughEdge(TranslationContext& ctx, ast::NodeId postfix, cdfg::NodeId base, int leftHand) {
-  cdfg::Graph& g = ctx.graph;
-  std::int32_t k = g.kind(base);
-  if (leftHand || k == cdfg::DFG_OPERATION || k == cdfg::DFG_EDGE_BLOCKING || k == cdfg::DFG_EDGE_PRESEDENCE)
-    return base;
-  cdfg::NodeId edge = createAt(ctx, cdfg::DFG_EDGE_PRESEDENCE, postfix);
-  if (edge == 0) return base;
-  g.link(edge, base);
-  return edge;
 }
 
 cdfg::NodeId makePort(TranslationContext& ctx, ast::NodeId postfix, ast::NodeId declaration, const char* name,
@@ -190,22 +190,22 @@ std::int32_t constantValue(const char* text) {
   ast::NodeId primary = ast::getNode(postfix, 1);
   int pk = ast::kind(primary);
   cdfg::NodeId base = 0;
+  cdfg::NodeId folded = 0;  // the subscript a pointer expression as base makes
   // The counts belong to the end of the path (below), not to the base.
   if (pk == C_declarator || (pk == C_identifier && ast::getInteger(primary, 2) == 25)) {
     base = genPostfixExpIdentifier(ctx, postfix, primary, leftHand, 0, 0);
   } else if (pk == C_func_declarator) {
     return 0;
-  } else if (pk == C_cast_expression) {
-    // '((struct node *)p)->key': the member belongs to no variable (its
-    // node is the member of the structure's definition), and a cast as the
-    // base of a member path is not translated.
-    for (ast::NodeId c = ast::down(postfix); c != 0; c = ast::right(c)) {
-      if (ast::kind(c) == C_dot || ast::kind(c) == C_arrow) {
-        raiseAtAst(200, c);
-        break;
-      }
+  } else if (pk == C_cast_expression ||
+             ((pk == C_add_operator || pk == C_sub_operator) && ast::kind(ast::down(postfix)) == C_arrow)) {
+    // '((struct node *)p)->key' is p->key with the member of the cast's
+    // structure; '(t + 1)->r' is t[1].r. Other bases have no port to hang
+    // the path from.
+    base = memberPathBase(ctx, postfix, leftHand, &folded);
+    if (base == 0) {
+      raiseAtAst(kMemberThroughExpression, ast::down(postfix));
+      return 0;
     }
-    return 0;
   } else if (pk == C_postfix_expression ||
              (isOperatorKind(pk) && pk != C_unary_add_operator && pk != C_unary_sub_operator &&
               pk != C_unary_comp_operator && pk != C_unary_not_operator && pk != C_sizeof_operator)) {
@@ -246,6 +246,7 @@ std::int32_t constantValue(const char* text) {
   cdfg::NodeId end = isVariablePort(g, base) ? lastStructSon(g, base) : base;
   if (!stream) {
     Subscripts pending;
+    pending.add(g, folded);
     for (ast::NodeId c = ast::down(postfix); c != 0; c = ast::right(c)) {
       int ck = ast::kind(c);
       if (ck == C_array) {
@@ -255,7 +256,11 @@ std::int32_t constantValue(const char* text) {
         pending = Subscripts{};
         cdfg::NodeId member = genPostfixExpIdentifier(ctx, postfix, ast::getNode(c, 1), 0, 0, 0);
         if (member == 0) continue;
-        if (g.kind(end) == cdfg::DFG_OPERATION) raiseAtAst(200, c);
+        if (!isVariablePort(g, end)) {
+          // A member of an operation's or a cast's value: no port to hang from.
+          raiseAtAst(kMemberThroughExpression, c);
+          break;
+        }
         g.set_node(end, cdfg::DfgPort_STRSON, member);
         g.set_node(member, cdfg::DfgPort_STRPARENT, end);
         end = member;
@@ -315,7 +320,7 @@ namespace {
       std::int32_t address = g.get_int(target, cdfg::DfgPort_ADDRFLG);
       unsupported = (pointers != 0 && pointers != derefCount) || (address != 0 && address != addressCount);
     }
-    if (unsupported) raiseAt(g, 201, target);
+    if (unsupported) raiseAt(g, kIndirectionThroughExpression, target);
   }
   attachSubscripts(g, target, subscripts);
 }
@@ -333,6 +338,28 @@ bool hasMemberAccess(ast::NodeId postfix) {
 cdfg::NodeId genPostfixExp(TranslationContext& ctx, ast::NodeId postfix, int leftHand, int derefCount,
                            int addressCount) {
   if (hasMemberAccess(postfix)) return genPostfixExpStr(ctx, postfix, leftHand, derefCount, addressCount);
+  ast::NodeId primary = ast::getNode(postfix, 1);
+  const int pk = ast::kind(primary);
+  const bool subscripted = ast::down(postfix) != 0;
+  if (pk == C_cast_expression && (subscripted || derefCount != 0 || addressCount != 0)) {
+    // What the cast's value points to: the cast's operand is read.
+    cdfg::NodeId spec = genOperator(ctx, primary, 0, 0, 0);
+    if (spec == 0) return 0;
+    return placeThroughCast(ctx, spec, postfix, postfix, derefCount, addressCount);
+  }
+  if (subscripted && pk != C_declarator && pk != C_identifier && pk != C_abstract_declarator) {
+    // Subscripts of something other than a variable: its own counts are
+    // taken first, the ones around the subscripts after them.
+    cdfg::NodeId base = genPostfixExpIdentifier(ctx, postfix, primary, leftHand, 0, 0);
+    if (base == 0) return 0;
+    cdfg::Graph& g = ctx.graph;
+    cdfg::NodeId target = skipPrecedence(g, base);
+    if (isVariablePort(g, target)) {
+      subscriptsAfterIndirection(ctx, lastStructSon(g, target), postfix, postfix, derefCount, addressCount);
+      return readThroughEdge(ctx, postfix, base, leftHand);
+    }
+    return placeThroughValue(ctx, readThroughEdge(ctx, postfix, base, 0), postfix, derefCount, addressCount);
+  }
   cdfg::NodeId base =
       genPostfixExpIdentifier(ctx, postfix, ast::getNode(postfix, 1), leftHand, derefCount, addressCount);
   if (base == 0) return 0;

@@ -419,12 +419,13 @@ TEST_F(Expressions, ArraysAndSubscripts) {
             "(out x = ^arr*1)\n");
 }
 
-TEST_F(Expressions, SubscriptOfAnIndirectedPointerIsReported) {
-  Outcome out = translate(std::string(kDecls) + "void f(void) {\n  x = (*pp)[0];\n}\n");
-  EXPECT_NE(out.output.find("a.c:6:(*var)[0], *(int*)var or &(int)var[0] has not been supported."),
-            std::string::npos)
-      << out.output;
-  EXPECT_EQ(out.status, 255);
+// A '*' that C applies before the subscripts is the subscript [0] in front
+// of them; a subscript of an operation's value is *(E + i).
+TEST_F(Expressions, SubscriptsThroughIndirectionsAndOperations) {
+  EXPECT_EQ(lines(std::string(kDecls) + "void f(void) { x = (*pp)[0]; x = (p + 1)[i]; arr[0] = *(p + i); }\n"),
+            "(out x = ^pp[^0][^0])\n"
+            "(out x = Add(Add(^p,^1),^i){*1})\n"
+            "(out arr[^0] = Add(^p,^i){*1})\n");
 }
 
 TEST_F(Expressions, MemberPaths) {
@@ -441,8 +442,12 @@ TEST_F(Expressions, MemberPaths) {
             "(out x = ^s.n.arr*1)\n");
 }
 
-TEST_F(Expressions, MemberOfAnOperationIsReported) {
-  Outcome out = translate(std::string(kDecls) + "void f(void) {\n  x = (ps + 1)->f;\n}\n");
+// A member path hangs from a port: (ps + 1)->f is ps[1].f; a member of
+// any other operation's value is refused.
+TEST_F(Expressions, MemberThroughPointerArithmetic) {
+  EXPECT_EQ(lines(std::string(kDecls) + "void f(void) { x = (ps + 1)->f; (ps - i)->f = x; }\n"),
+            "(out x = ^ps[^1].f)\n(out ps[Minus(^i)].f = ^x)\n");
+  Outcome out = translate(std::string(kDecls) + "void f(void) {\n  x = (ps++)->f;\n}\n");
   EXPECT_NE(out.output.find("a.c:6:The structure object (p+1)->x has not been supported."), std::string::npos)
       << out.output;
   EXPECT_EQ(out.status, 255);
@@ -484,12 +489,12 @@ TEST_F(Expressions, CastsAndSizeof) {
             "(out a = Add((int)^b,^1))\n");
 }
 
-TEST_F(Expressions, CastUnderIndirectionIsReported) {
-  Outcome out = translate("int a, *p;\nvoid f(void) {\n  a = *(int *)p;\n}\n");
-  EXPECT_NE(out.output.find("a.c:3:(*var)[0], *(int*)var or &(int)var[0] has not been supported."),
-            std::string::npos)
-      << out.output;
-  EXPECT_EQ(out.status, 255);
+// *(T *)p is ((T *)p)[0], and a subscript of a cast's value is *(E + i).
+TEST_F(Expressions, IndirectionsThroughCasts) {
+  EXPECT_EQ(lines("int a, *p;\nvoid f(void) { a = *(int *)p; a = ((short *)p)[a + 1]; p = &((int *)p)[2]; }\n"),
+            "(out a = Add((int*1)^p,^0){*1})\n"
+            "(out a = Add((short*1)^p,Add(^a,^1)){*1})\n"
+            "(out p = Add((int*1)^p,^2){*1}{&1})\n");
 }
 
 // ---- calls ---------------------------------------------------------------
