@@ -2,6 +2,7 @@
 // and enumerator ports, precedence edges for values read, subscripts as
 // DFG_DIMENSION chains and member paths (DfgPort_STRSON / DfgPort_STRPARENT).
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "common/messages.h"
@@ -151,6 +152,8 @@ std::int32_t constantValue(const char* text) {
   cdfg::NodeId node = createAt(ctx, cdfg::DFG_INPUT_CONST, postfix);
   if (node == 0) return 0;
   const char* text = ast::getText(c, 1);
+  // An imaginary constant (`1.0iF`, `2j`): no hexadecimal digit is an i or j.
+  if (text != nullptr && text[0] != '\'' && std::strpbrk(text, "iIjJ") != nullptr) raiseAtAst(kComplexObject, postfix);
   ctx.graph.set_string(node, cdfg::DfgInputCnst_STRVALUE, text);
   ctx.graph.set_int(node, cdfg::DfgInputCnst_INTVALUE, constantValue(text));
   return node;

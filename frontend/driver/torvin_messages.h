@@ -7,7 +7,11 @@
 extern const msg::MessageRow kTorvinMessages[];
 
 // Number of rows before the end row.
-inline constexpr int kTorvinMessageCount = 81;
+inline constexpr int kTorvinMessageCount = 83;
+
+// Static assertions (_Static_assert, static_assert).
+inline constexpr int kStaticAssertionFailed = 122;
+inline constexpr int kStaticAssertionNotConstant = 123;
 
 // The table handed to msg::installMessages at start-up.
 const msg::MessageRow* torvinMessageTable();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontend/parser/c11_words.h"
 #include "frontend/parser/checks.h"
 
 namespace checks {
@@ -108,9 +109,33 @@ struct Step {
 
 }  // namespace
 
+namespace {
+
+// The value of `sizeof(type)`, or false when the operand is an expression
+// or a type whose size is not known here.
+bool sizeofValue(ast::NodeId n, int& value) {
+  ast::NodeId operand = ast::down(n);
+  int k = ast::kind(operand);
+  if (k != ast::C_abstract_declarator && k != ast::C_abstract_func_declarator) return false;
+  long long size = 0;
+  int alignment = 1;
+  if (!typeLayout(operand, size, alignment)) return false;
+  value = static_cast<int>(size);
+  return true;
+}
+
+int evaluate(ast::NodeId node, int& result, bool withSizes);
+
+}  // namespace
+
+int evaluateConstant(ast::NodeId node, int& result) { return evaluate(node, result, false); }
+int evaluateConstantWithSizes(ast::NodeId node, int& result) { return evaluate(node, result, true); }
+
+namespace {
+
 // Evaluated with explicit stacks so that long operator chains do not
 // deepen the call stack.
-int evaluateConstant(ast::NodeId node, int& result) {
+int evaluate(ast::NodeId node, int& result, bool withSizes) {
   if (!node) return -1;
   std::vector<Step> steps{{node, 0}};
   std::vector<int> values;
@@ -150,6 +175,12 @@ int evaluateConstant(ast::NodeId node, int& result) {
         // Not numbered yet (that happens after the file is parsed): -1.
         values.push_back(ast::valueKind(n, 3) == ast::kValueInteger ? ast::getInteger(n, 3) : -1);
         continue;
+      case ast::C_sizeof_operator:
+        if (int size = 0; withSizes && sizeofValue(n, size)) {
+          values.push_back(size);
+          continue;
+        }
+        return -1;
       case ast::C_cast_expression:
       case ast::C_funccall_statement:
       case ast::C_inc2_operator:
@@ -158,7 +189,6 @@ int evaluateConstant(ast::NodeId node, int& result) {
       case ast::C_dec_operator:
       case ast::C_unary_and_operator:
       case ast::C_unary_mul_operator:
-      case ast::C_sizeof_operator:
       case ast::C_identifier:
       case ast::C_string:
       case ast::C_declarator:
@@ -186,6 +216,8 @@ int evaluateConstant(ast::NodeId node, int& result) {
   result = values.back();
   return 0;
 }
+
+}  // namespace
 
 // Enumerators in order: a value expression that evaluates gives the value,
 // any other enumerator the running counter; the counter goes on from the
