@@ -124,6 +124,17 @@ bool sizeofValue(ast::NodeId n, int& value) {
   return true;
 }
 
+// Numbers the enumeration an enumerator belongs to: a static assertion
+// needs the values before the pass after the file numbers them.
+void numberEnumerationOf(ast::NodeId enumerator) {
+  ast::NodeId first = enumerator;
+  while (ast::left(first) != 0) first = ast::left(first);
+  ast::NodeId list = ast::up(first);
+  if (ast::kind(list) != ast::C_enumerator_list) return;
+  ast::NodeId specifier = ast::up(list);
+  if (ast::kind(specifier) == ast::C_enum_specifier) numberEnumerators(specifier);
+}
+
 int evaluate(ast::NodeId node, int& result, bool withSizes);
 
 }  // namespace
@@ -172,6 +183,7 @@ int evaluate(ast::NodeId node, int& result, bool withSizes) {
         values.push_back(constantValue(ast::getText(n, 1)));
         continue;
       case ast::C_enumerator:
+        if (withSizes && ast::valueKind(n, 3) != ast::kValueInteger) numberEnumerationOf(n);
         // Not numbered yet (that happens after the file is parsed): -1.
         values.push_back(ast::valueKind(n, 3) == ast::kValueInteger ? ast::getInteger(n, 3) : -1);
         continue;
