@@ -2,6 +2,8 @@
 // labels and enumerator values. 32-bit two's-complement arithmetic; the
 // callers decide what a non-constant expression means.
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "frontend/parser/c11_words.h"
@@ -28,13 +30,22 @@ bool isHexDigit(char c, u32& digit) {
   return true;
 }
 
-// The value of a constant's text: "0x"/"0X" hexadecimal, a leading '0'
+// The value of a constant's text: "0x"/"0X" hexadecimal (a hexadecimal
+// floating constant its value cut toward zero), a leading '0'
 // octal, anything else decimal with an optional sign. Reading stops at the
 // first character that is not a digit, so suffixes and fraction parts are
 // ignored; no digits give 0. Overlong numbers wrap modulo 2^32.
 int constantValue(const char* text) {
   if (!text) return 0;
   u32 value = 0;
+  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && std::strpbrk(text, "pP") != nullptr) {
+    // A hexadecimal floating constant: its exact value cut toward zero, as
+    // the leading digits of a decimal one are.
+    double real = std::strtod(text, nullptr);
+    if (!(real > -2147483649.0)) return INT32_MIN;
+    if (!(real < 2147483648.0)) return INT32_MAX;
+    return static_cast<int>(real);
+  }
   if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     u32 digit = 0;
     for (const char* p = text + 2; isHexDigit(*p, digit); ++p) value = value * 16u + digit;

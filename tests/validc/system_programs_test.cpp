@@ -50,12 +50,10 @@ TEST_P(Csmith, RandomProgramGoesThroughBothPrograms) {
   std::string seed = std::to_string(GetParam());
   melvat_test::Outcome made = runProgram("csmith", {"--seed", seed, "-o", "random.c"});
   ASSERT_EQ(made.status, 0) << made.output;
-  // Hexadecimal floating constants are not read yet: UNSAFE_FLOAT keeps
-  // csmith's headers free of them.
-  melvat_test::Outcome gcc = runProgram(
-      "gcc", {"-m32", "-w", "-fsyntax-only", "-I", kCsmithHeaders, "-DUNSAFE_FLOAT", "random.c"});
+  melvat_test::Outcome gcc =
+      runProgram("gcc", {"-m32", "-w", "-fsyntax-only", "-I", kCsmithHeaders, "random.c"});
   ASSERT_EQ(gcc.status, 0) << gcc.output;
-  std::vector<std::string> args = {"-notitle", "-i", kCsmithHeaders, "-d", "UNSAFE_FLOAT", "random.c"};
+  std::vector<std::string> args = {"-notitle", "-i", kCsmithHeaders, "random.c"};
   melvat_test::Outcome torvin = runProgram(TORVIN_PATH, args);
   ASSERT_EQ(torvin.status, 0) << "seed " << seed << "\n" << torvin.output;
   melvat_test::Outcome melvat = this->melvat({"-notitle"});
