@@ -21,10 +21,10 @@ for ((seed = first; seed < first + count; seed++)); do
   cd "$work"
   rm -f random.c prog32 torvin.cdfg torvin.cfi
   csmith --seed "$seed" $options -o random.c >/dev/null 2>&1
-  gcc -m32 -w -I "$headers" -DUNSAFE_FLOAT -o prog32 random.c
+  gcc -m32 -w -I "$headers" -o prog32 random.c
   timeout 10 bash -c "$(declare -f run32); run32" > gcc.out; gccStatus=$?
   if [ $gccStatus = 124 ]; then echo "$seed skipped: gcc's build runs over 10 s"; skipped=$((skipped + 1)); continue; fi
-  if ! "$build/torvin" -notitle -i inc -d UNSAFE_FLOAT random.c > torvin.log 2>&1; then
+  if ! "$build/torvin" -notitle -i inc random.c > torvin.log 2>&1; then
     echo "$seed differs: torvin refuses it"; differ=$((differ + 1)); continue
   fi
   if ! "$build/melvat" -notitle > melvat.log 2>&1; then

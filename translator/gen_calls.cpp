@@ -207,6 +207,8 @@ void bindCall(TranslationContext& ctx, ast::NodeId astCall) {
   cdfg::NodeId call = translationOf(astCall);
   ast::NodeId callee = ast::link(astCall);
   if (call == 0 || callee == 0 || g.kind(call) != cdfg::DFG_FUNC_CALL) return;
+  // A function returning a complex value makes one in the design.
+  if (isComplexType(ast::getNode(callee, 1))) raiseAtAst(kComplexObject, astCall);
   cdfg::NodeId fn = translationOf(callee);
   std::int32_t fk = g.kind(fn);
   if (fn != 0 && (fk == cdfg::CFG_FUNCTION || fk == cdfg::CFG_PROTO_FUNC)) {

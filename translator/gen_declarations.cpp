@@ -105,6 +105,7 @@ cdfg::NodeId genFunctionHeader(TranslationContext& ctx, std::int32_t kind, ast::
   if (fn == 0) return 0;
   TypeRecord r;
   fillTypeRecord(ctx, ast::getNode(f, 1), r);
+  if (kind == cdfg::CFG_FUNCTION && isComplexType(ast::getNode(f, 1))) raiseAtAst(kComplexObject, f);
   ctx.graph.set_string(fn, cdfg::CfgFunc_NAME, ast::getText(f, 3));
   ctx.graph.set_int(fn, cdfg::CfgFunc_CLASS, r.storageClass);
   ctx.graph.set_int(fn, cdfg::CfgFunc_QUALITI, r.qualifier);
@@ -113,7 +114,9 @@ cdfg::NodeId genFunctionHeader(TranslationContext& ctx, std::int32_t kind, ast::
   ctx.graph.set_int(fn, cdfg::CfgFunc_POINTERCNT, r.pointerCount + ownPointers(f));
   setTranslation(f, fn);  // a CFG_PROTO_FUNC too: calls bound to a prototype jump there
   setTypeReferences(ctx, fn, r, cdfg::CfgFunc_TYPEDEFLINK, cdfg::CfgFunc_RETDECL, cdfg::CfgFunc_RETDECL, structFixup);
+  if (kind == cdfg::CFG_PROTO_FUNC) ++ctx.prototypeDepth;
   ctx.graph.set_chain_head(fn, cdfg::CfgFunc_ARGLIST, genParameterList(ctx, ast::getNode(f, 4)));
+  if (kind == cdfg::CFG_PROTO_FUNC) --ctx.prototypeDepth;
   return fn;
 }
 
@@ -231,6 +234,7 @@ cdfg::NodeId genDeclarator(TranslationContext& ctx, ast::NodeId d, int kind) {
   TypeRecord r;
   fillTypeRecord(ctx, ast::getNode(d, 1), r);
   int p = r.pointerCount + ownPointers(d);
+  if (ctx.prototypeDepth == 0 && isComplexType(ast::getNode(d, 1))) raiseAtAst(kComplexObject, d);
 
   cdfg::NodeId decl = 0;
   // A parenthesised declarator (`int (*pa)[3]`, `int (*fp[4])(int)`): the

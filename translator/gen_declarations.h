@@ -22,6 +22,9 @@ struct TypeRecord {
 // Fills `record` from a C_declaration_specifiers node, completing it through
 // typedef names.
 void fillTypeRecord(TranslationContext& ctx, ast::NodeId specifiers, TypeRecord& record);
+// Whether the specifiers name a complex type (`double _Complex`, also
+// through typedef names): the graph has no complex values.
+bool isComplexType(ast::NodeId specifiers);
 
 // The whole translation: root, file-info nodes, end-of-run resolution.
 // Answers the root node's id (1), the graph in ctx.graph.

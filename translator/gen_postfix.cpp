@@ -1,7 +1,10 @@
 // Postfix expressions and primaries: variable, function, constant, string
 // and enumerator ports, precedence edges for values read, subscripts as
 // DFG_DIMENSION chains and member paths (DfgPort_STRSON / DfgPort_STRPARENT).
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "common/messages.h"
@@ -119,6 +122,14 @@ cdfg::NodeId makePort(TranslationContext& ctx, ast::NodeId postfix, ast::NodeId 
 std::int32_t constantValue(const char* text) {
   if (text == nullptr) return 0;
   std::uint32_t v = 0;
+  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && std::strpbrk(text, "pP") != nullptr) {
+    // A hexadecimal floating constant: its exact value, cut toward zero as
+    // a conversion to int does (and held to int's range).
+    double real = std::strtod(text, nullptr);
+    if (!(real > -2147483649.0)) return INT32_MIN;
+    if (!(real < 2147483648.0)) return INT32_MAX;
+    return static_cast<std::int32_t>(real);
+  }
   if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     for (const char* p = text + 2;; ++p) {
       int d;
@@ -151,6 +162,8 @@ std::int32_t constantValue(const char* text) {
   cdfg::NodeId node = createAt(ctx, cdfg::DFG_INPUT_CONST, postfix);
   if (node == 0) return 0;
   const char* text = ast::getText(c, 1);
+  // An imaginary constant (`1.0iF`, `2j`): no hexadecimal digit is an i or j.
+  if (text != nullptr && text[0] != '\'' && std::strpbrk(text, "iIjJ") != nullptr) raiseAtAst(kComplexObject, postfix);
   ctx.graph.set_string(node, cdfg::DfgInputCnst_STRVALUE, text);
   ctx.graph.set_int(node, cdfg::DfgInputCnst_INTVALUE, constantValue(text));
   return node;

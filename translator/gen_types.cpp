@@ -1,6 +1,7 @@
 // Type records from declaration specifiers, type resolution and array
 // dimensions.
 #include <cstdio>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -169,6 +170,22 @@ void fillTypeRecord(TranslationContext& ctx, ast::NodeId specifiers, TypeRecord&
   }
   record.classNode = keptClass;
   record.typeNode = keptType;
+}
+
+bool isComplexType(ast::NodeId specifiers) {
+  // torvin names a complex type "_Complex <real type>": a typedef name that
+  // no declaration defines and no user can write.
+  std::uint32_t steps = ast::nodeCount();
+  ast::NodeId t = ast::getNode(specifiers, 1);
+  while (ast::kind(t) == C_typedef_specifier && steps-- > 0) {
+    ast::NodeId d = ast::getNode(t, 2);
+    if (d == 0) {
+      const char* name = ast::getText(t, 1);
+      return name != nullptr && std::string_view(name).rfind("_Complex", 0) == 0;
+    }
+    t = ast::getNode(ast::getNode(d, 1), 1);
+  }
+  return false;
 }
 
 // The structure specifier that a typedef name leads to through the

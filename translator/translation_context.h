@@ -60,6 +60,9 @@ struct TranslationContext {
   // Run settings.
   int prototypeConversionFlag = 0;
   int enumRollFlag = 0;  // enumerator uses stay symbolic references
+  // Inside a prototype's parameter list: its parameters are no objects, so
+  // a complex type there is not refused.
+  int prototypeDepth = 0;
   std::vector<std::string> includePrefixes;
 
   // Base names of the included files listed in the user-include file, in the

@@ -1,4 +1,4 @@
-// torvin's numbered message table (85 rows and the end row).
+// torvin's numbered message table (87 rows and the end row).
 #pragma once
 
 #include "common/messages.h"
@@ -7,7 +7,11 @@
 extern const msg::MessageRow kTorvinMessages[];
 
 // Number of rows before the end row.
-inline constexpr int kTorvinMessageCount = 85;
+inline constexpr int kTorvinMessageCount = 87;
+
+// Static assertions (_Static_assert, static_assert).
+inline constexpr int kStaticAssertionFailed = 122;
+inline constexpr int kStaticAssertionNotConstant = 123;
 
 // The table handed to msg::installMessages at start-up.
 const msg::MessageRow* torvinMessageTable();

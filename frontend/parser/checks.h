@@ -74,6 +74,9 @@ void checkCall(ast::NodeId call, ast::NodeId callee, ast::NodeId arguments);
 // 0 and the value in `result` when the tree under `node` is an integer
 // constant; -1 when it is not (or node is 0).
 int evaluateConstant(ast::NodeId node, int& result);
+// The same, where `sizeof(type)` also has its value (the sizes of the
+// 32-bit target): the expression of a static assertion.
+int evaluateConstantWithSizes(ast::NodeId node, int& result);
 // Numbers the enumerators of an enumeration specifier (slot 3 of each).
 void numberEnumerators(ast::NodeId enumSpecifier);
 

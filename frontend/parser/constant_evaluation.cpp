@@ -2,8 +2,11 @@
 // labels and enumerator values. 32-bit two's-complement arithmetic; the
 // callers decide what a non-constant expression means.
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "frontend/parser/c11_words.h"
 #include "frontend/parser/checks.h"
 
 namespace checks {
@@ -27,13 +30,22 @@ bool isHexDigit(char c, u32& digit) {
   return true;
 }
 
-// The value of a constant's text: "0x"/"0X" hexadecimal, a leading '0'
+// The value of a constant's text: "0x"/"0X" hexadecimal (a hexadecimal
+// floating constant its value cut toward zero), a leading '0'
 // octal, anything else decimal with an optional sign. Reading stops at the
 // first character that is not a digit, so suffixes and fraction parts are
 // ignored; no digits give 0. Overlong numbers wrap modulo 2^32.
 int constantValue(const char* text) {
   if (!text) return 0;
   u32 value = 0;
+  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && std::strpbrk(text, "pP") != nullptr) {
+    // A hexadecimal floating constant: its exact value cut toward zero, as
+    // the leading digits of a decimal one are.
+    double real = std::strtod(text, nullptr);
+    if (!(real > -2147483649.0)) return INT32_MIN;
+    if (!(real < 2147483648.0)) return INT32_MAX;
+    return static_cast<int>(real);
+  }
   if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     u32 digit = 0;
     for (const char* p = text + 2; isHexDigit(*p, digit); ++p) value = value * 16u + digit;
@@ -108,9 +120,44 @@ struct Step {
 
 }  // namespace
 
+namespace {
+
+// The value of `sizeof(type)`, or false when the operand is an expression
+// or a type whose size is not known here.
+bool sizeofValue(ast::NodeId n, int& value) {
+  ast::NodeId operand = ast::down(n);
+  int k = ast::kind(operand);
+  if (k != ast::C_abstract_declarator && k != ast::C_abstract_func_declarator) return false;
+  long long size = 0;
+  int alignment = 1;
+  if (!typeLayout(operand, size, alignment)) return false;
+  value = static_cast<int>(size);
+  return true;
+}
+
+// Numbers the enumeration an enumerator belongs to: a static assertion
+// needs the values before the pass after the file numbers them.
+void numberEnumerationOf(ast::NodeId enumerator) {
+  ast::NodeId first = enumerator;
+  while (ast::left(first) != 0) first = ast::left(first);
+  ast::NodeId list = ast::up(first);
+  if (ast::kind(list) != ast::C_enumerator_list) return;
+  ast::NodeId specifier = ast::up(list);
+  if (ast::kind(specifier) == ast::C_enum_specifier) numberEnumerators(specifier);
+}
+
+int evaluate(ast::NodeId node, int& result, bool withSizes);
+
+}  // namespace
+
+int evaluateConstant(ast::NodeId node, int& result) { return evaluate(node, result, false); }
+int evaluateConstantWithSizes(ast::NodeId node, int& result) { return evaluate(node, result, true); }
+
+namespace {
+
 // Evaluated with explicit stacks so that long operator chains do not
 // deepen the call stack.
-int evaluateConstant(ast::NodeId node, int& result) {
+int evaluate(ast::NodeId node, int& result, bool withSizes) {
   if (!node) return -1;
   std::vector<Step> steps{{node, 0}};
   std::vector<int> values;
@@ -147,9 +194,16 @@ int evaluateConstant(ast::NodeId node, int& result) {
         values.push_back(constantValue(ast::getText(n, 1)));
         continue;
       case ast::C_enumerator:
+        if (withSizes && ast::valueKind(n, 3) != ast::kValueInteger) numberEnumerationOf(n);
         // Not numbered yet (that happens after the file is parsed): -1.
         values.push_back(ast::valueKind(n, 3) == ast::kValueInteger ? ast::getInteger(n, 3) : -1);
         continue;
+      case ast::C_sizeof_operator:
+        if (int size = 0; withSizes && sizeofValue(n, size)) {
+          values.push_back(size);
+          continue;
+        }
+        return -1;
       case ast::C_cast_expression:
       case ast::C_funccall_statement:
       case ast::C_inc2_operator:
@@ -158,7 +212,6 @@ int evaluateConstant(ast::NodeId node, int& result) {
       case ast::C_dec_operator:
       case ast::C_unary_and_operator:
       case ast::C_unary_mul_operator:
-      case ast::C_sizeof_operator:
       case ast::C_identifier:
       case ast::C_string:
       case ast::C_declarator:
@@ -186,6 +239,8 @@ int evaluateConstant(ast::NodeId node, int& result) {
   result = values.back();
   return 0;
 }
+
+}  // namespace
 
 // Enumerators in order: a value expression that evaluates gives the value,
 // any other enumerator the running counter; the counter goes on from the

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "frontend/parser/c11_words.h"
 #include "frontend/parser/declarator_trees.h"
 #include "frontend/parser/name_tables.h"
 #include "frontend/parser/parser_internal.h"
@@ -190,8 +191,20 @@ ast::NodeId copyTree(ast::NodeId source) {
   return top;
 }
 
+int normaliseSpecifierWords(ast::NodeId specifiers);
+
 int normaliseSpecifiers(ast::NodeId specifiers) {
   if (specifiers == 0) return 0;
+  // `_Complex` names a type of its own with the words beside it.
+  if (takeComplexWord(specifiers)) {
+    int result = normaliseSpecifierWords(specifiers);
+    finishComplex(specifiers);
+    return result;
+  }
+  return normaliseSpecifierWords(specifiers);
+}
+
+int normaliseSpecifierWords(ast::NodeId specifiers) {
   combineTypeWords(specifiers);
   int result = 0;
   int line = ast::line(specifiers);
@@ -301,11 +314,16 @@ int normaliseSpecifiers(ast::NodeId specifiers) {
 }
 
 void attachSpecifiers(ast::NodeId specifiers, ast::NodeId declaratorChain) {
+  const int atomicPointers = takeAtomicPointers(specifiers);
   for (ast::NodeId at = declaratorChain; at != 0; at = ast::right(at)) {
     int kind = ast::kind(at);
     if (kind == ast::C_declarator || kind == ast::C_func_declarator || kind == ast::C_abstract_declarator ||
         kind == ast::C_abstract_func_declarator) {
       ast::setNode(at, 1, specifiers);
+      if (atomicPointers > 0) {
+        int own = ast::valueKind(at, 2) == ast::kValueInteger ? ast::getInteger(at, 2) : 0;
+        ast::setInteger(at, 2, own + atomicPointers);
+      }
     }
   }
 }

@@ -159,9 +159,12 @@ ast::NodeId prependSpecifier(ast::NodeId specifier, ast::NodeId specifiers) {
   ast::NodeId previous = ast::down(specifiers);
   makeFirstChild(specifiers, specifier);
   if (previous != 0) {
+    // `_Atomic(unsigned long)` stands for a chain of words.
+    ast::NodeId last = specifier;
+    while (ast::right(last) != 0) last = ast::right(last);
     ast::setUp(previous, 0);
-    ast::setRight(specifier, previous);
-    ast::setLeft(previous, specifier);
+    ast::setRight(last, previous);
+    ast::setLeft(previous, last);
   }
   return specifiers;
 }

@@ -21,6 +21,7 @@
 #include "frontend/parser/declarator_trees.h"
 #include "frontend/parser/designated_initialisers.h"
 #include "frontend/parser/expression_trees.h"
+#include "frontend/parser/c11_words.h"
 #include "frontend/parser/function_definitions.h"
 #include "frontend/parser/parser_internal.h"
 #include "frontend/parser/statement_trees.h"
@@ -66,6 +67,7 @@ using trees::chainOf;
 %token TILDE 339 RIGHT_OP 340 LEFT_OP 341 AND_OP 342 OR_OP 343 NOT 344
 %token INC_OP 345 DEC_OP 346
 %token INVALID_CHARACTER 348
+%token ATOMIC 360 ALIGNOF 361 THREAD_LOCAL 362 STATIC_ASSERT 363 COMPLEX 364 ATOMIC_TYPE 365
 
 %type <node> external_declaration function_definition declaration
 %type <node> declaration_specifiers init_declarator storage_class_specifier
@@ -111,6 +113,15 @@ external_declaration_list
 external_declaration
   : function_definition   { $$ = trees::externalDeclaration($1); }   /* P6 */
   | declaration           { $$ = trees::externalDeclaration($1); }   /* P7 */
+  | static_assertion      { $$ = 0; }
+  ;
+
+/* _Static_assert is checked where it stands and leaves no node. */
+static_assertion
+  : STATIC_ASSERT LPAREN constant_expression COMMA string_literal_list RPAREN SEMICOLON
+      { trees::staticAssertion($3, trees::joinStrings($5.first)); }
+  | STATIC_ASSERT LPAREN constant_expression RPAREN SEMICOLON
+      { trees::staticAssertion($3, 0); }
   ;
 
 function_definition
@@ -180,12 +191,15 @@ storage_class_specifier
   | REGISTER   { $$ = trees::storageClass(ast::C_class_register_specifier); }  /* P37 */
   | STATIC     { $$ = trees::storageClass(ast::C_class_static_specifier); }    /* P38 */
   | TYPEDEF    { $$ = trees::storageClass(ast::C_class_typedef_specifier); }   /* P39 */
+  | THREAD_LOCAL   { $$ = 0; }
   ;
 
 type_specifier
   : TYPE_NAME                   { $$ = trees::typeNameSpecifier($1); }  /* P40 */
   | struct_or_union_specifier   { $$ = $1; }                            /* P41 */
   | enum_specifier              { $$ = $1; }                            /* P42 */
+  | ATOMIC_TYPE LPAREN type_name RPAREN   { $$ = trees::atomicType($3); }
+  | COMPLEX                     { $$ = trees::complexWord(); }
   ;
 
 struct_or_union_specifier
@@ -212,6 +226,7 @@ struct_declaration
       { $$ = trees::memberDeclaration($1, $2.first); }           /* P50 */
   | specifier_qualifier_list SEMICOLON
       { $$ = trees::memberDeclarationWithoutDeclarators($1); }   /* P51 */
+  | static_assertion   { $$ = 0; }
   ;
 
 specifier_qualifier_list
@@ -264,6 +279,7 @@ type_qualifier
   | EXTENSION           { $$ = 0; }                                            /* P75 */
   | ATTRIBUTE           { $$ = 0; }                                            /* P76 */
   | RESTRICT            { $$ = 0; }                                            /* P77 */
+  | ATOMIC              { $$ = 0; }
   ;
 
 declarator
@@ -280,6 +296,10 @@ direct_declarator
       { $$ = trees::arrayDimension($1, 0); }                                /* P82 */
   | direct_declarator LBRACKET constant_expression RBRACKET
       { $$ = trees::arrayDimension($1, $3); }                               /* P83 */
+  | direct_declarator LBRACKET array_qualifiers RBRACKET
+      { $$ = trees::arrayDimension($1, 0); }
+  | direct_declarator LBRACKET array_qualifiers constant_expression RBRACKET
+      { $$ = trees::arrayDimension($1, trees::qualifiedDimension($4)); }
   | direct_declarator LPAREN parameter_type_list RPAREN
       { $$ = trees::parameterList($1, $3, trees::kPrototypeParameters); }   /* P84 */
   | direct_declarator LPAREN RPAREN
@@ -293,6 +313,16 @@ pointer
   | STAR type_qualifier_list             { $$ = trees::pointer(0); }    /* P88 */
   | STAR pointer                         { $$ = trees::pointer($2); }   /* P89 */
   | STAR type_qualifier_list pointer     { $$ = trees::pointer($3); }   /* P90 */
+  ;
+
+/* Qualifiers and 'static' inside a parameter's brackets say nothing the
+   graph keeps: 'char b[restrict]' is 'char b[]', 'int a[static 4]' is
+   'int a[4]'. */
+array_qualifiers
+  : STATIC
+  | type_qualifier_list
+  | STATIC type_qualifier_list
+  | type_qualifier_list STATIC
   ;
 
 type_qualifier_list
@@ -350,6 +380,14 @@ direct_abstract_declarator
       { $$ = trees::abstractArray($1, 0); }                                /* P111 */
   | direct_abstract_declarator LBRACKET constant_expression RBRACKET
       { $$ = trees::abstractArray($1, $3); }                               /* P112 */
+  | LBRACKET array_qualifiers RBRACKET
+      { $$ = trees::abstractArray(0, 0); }
+  | LBRACKET array_qualifiers constant_expression RBRACKET
+      { $$ = trees::abstractArray(0, trees::qualifiedDimension($3)); }
+  | direct_abstract_declarator LBRACKET array_qualifiers RBRACKET
+      { $$ = trees::abstractArray($1, 0); }
+  | direct_abstract_declarator LBRACKET array_qualifiers constant_expression RBRACKET
+      { $$ = trees::abstractArray($1, trees::qualifiedDimension($4)); }
   | LPAREN RPAREN
       { $$ = trees::abstractFunction(0, 0); }                              /* P113 */
   | LPAREN parameter_type_list RPAREN
@@ -402,6 +440,7 @@ designator
 statement
   : labeled_statement      { $$ = trees::statement($1); }            /* P122 */
   | unlabeled_statement    { $$ = $1; }
+  | static_assertion       { $$ = 0; }
   ;
 
 unlabeled_statement
@@ -589,6 +628,8 @@ unary_expression
       { $$ = trees::sizeofExpression($2); }                                 /* P192 */
   | SIZEOF LPAREN type_name RPAREN
       { $$ = trees::sizeofType($3); }                                       /* P193 */
+  | ALIGNOF LPAREN type_name RPAREN
+      { $$ = trees::alignofType($3); }
   ;
 
 unary_operator

@@ -52,6 +52,11 @@ constexpr KeywordRow kKeywords[] = {
     {"__signed__", 297, "signed"},       {"restrict", 288, "__restrict"},
     {"__restrict__", 288, "__restrict"}, {"__attribute", 287, "__attribute__"},
     {"_Noreturn", 284, "inline"},
+    {"_Atomic", 360},                    {"_Alignof", 361},
+    {"__alignof__", 361, "_Alignof"},    {"__alignof", 361, "_Alignof"},
+    {"_Thread_local", 362},              {"__thread", 362, "_Thread_local"},
+    {"_Static_assert", 363},             {"_Complex", 364},
+    {"__complex__", 364, "_Complex"},    {"_Imaginary", 364},
 };
 
 const std::unordered_map<std::string_view, Keyword>& keywordIndex() {

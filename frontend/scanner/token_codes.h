@@ -99,6 +99,13 @@ enum TokenCode : int {
   // a code no production accepts, so the parser reports a syntax error
   // instead of taking it for the end of input.
   INVALID_CHARACTER = 348,
+  // C11 words the grammar lowers into the trees of their C89 twins.
+  ATOMIC = 360,         // "_Atomic": a qualifier, or with parentheses a type
+  ALIGNOF = 361,        // "_Alignof", "__alignof__", "__alignof"
+  THREAD_LOCAL = 362,   // "_Thread_local", "__thread"
+  STATIC_ASSERT = 363,  // "_Static_assert"
+  COMPLEX = 364,        // "_Complex", "__complex__", "_Imaginary"
+  ATOMIC_TYPE = 365,    // "_Atomic" followed by '(': the type specifier
 };
 
 }  // namespace tok

@@ -24,9 +24,9 @@ TEST_P(Csmith, ChecksumLikeGccs32BitBuild) {
   std::filesystem::copy(kCsmithHeaders, path("inc"), std::filesystem::copy_options::recursive);
   Execution made = shell("csmith --seed " + seed + options + " -o prog.c");
   ASSERT_EQ(made.status, 0) << made.err;
-  Execution expected = gccRun(std::string("-I ") + kCsmithHeaders + " -DUNSAFE_FLOAT");
+  Execution expected = gccRun(std::string("-I ") + kCsmithHeaders);
   if (HasFailure()) return;
-  Execution got = graphRun("-i inc -d UNSAFE_FLOAT");
+  Execution got = graphRun("-i inc");
   if (HasFailure()) return;
   EXPECT_EQ(got.out, expected.out) << "seed " << seed << "\n" << got.err;
   EXPECT_EQ(got.status, expected.status) << "seed " << seed << "\n" << got.err;

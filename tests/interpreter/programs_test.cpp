@@ -157,6 +157,18 @@ const Program kPrograms[] = {
      "  printf(\"%d %d %d\\n\", i, n, k);\n"
      "  return 0;\n"
      "}\n"},
+    {"HexadecimalFloatingConstants",
+     "#include <stdio.h>\n"
+     "float tiny = 0x1.0p-100f;\n"
+     "double eight = 0x1p3, half = 0x.8p0, tenth = 0x1.999999999999ap-4;\n"
+     "int dims[(int)0x1.8p2];\n"
+     "int main(void) {\n"
+     "  double three = (double)0X1.8P+1L, big = 0x1.fffffffffffffp1023;\n"
+     "  printf(\"%.17g %.17g %.17g %.17g\\n\", (double)tiny, eight, half, tenth);\n"
+     "  printf(\"%.17g %.17g %d %d\\n\", three, big / 0x1p1000, tenth == 0.1, (int)sizeof(dims));\n"
+     "  printf(\"%.9g %d\\n\", (double)(0x1.fffffep127f / 0x1p100f), (int)0x1.ffp4);\n"
+     "  return (int)(eight * half) + (int)0x1ep-2;\n"
+     "}\n"},
     {"DeclarationsInFor",
      "#include <stdio.h>\n"
      "int main(void) {\n"

@@ -75,8 +75,8 @@ const msg::MessageRow* row(const msg::MessageRow* table, int id) {
 }
 
 TEST(MessageTables, RowCountsAndUniqueIds) {
-    EXPECT_EQ(kTorvinMessageCount, 85);
-    EXPECT_EQ(kMelvatMessageCount, 14);
+    EXPECT_EQ(kTorvinMessageCount, 87);
+    EXPECT_EQ(kMelvatMessageCount, 15);
     for (const TableInfo& t : tables()) {
         SCOPED_TRACE(t.name);
         ASSERT_EQ(rowCount(t.table), t.expectedRows);

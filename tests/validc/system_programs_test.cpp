@@ -2,15 +2,18 @@
 // headers one by one, and random valid programs from the csmith generator.
 // Both need what the README's test command installs (gcc's 32-bit
 // environment, csmith and its headers).
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/validc/validc_fixture.h"
 
 namespace validc {
 namespace {
 
-class HeaderSweep : public ValidC, public ::testing::WithParamInterface<const char*> {};
+class HeaderSweep : public ValidC, public ::testing::WithParamInterface<std::string> {};
 
 // Each header alone in a file goes through both programs without a message.
 TEST_P(HeaderSweep, GoesThroughBothPrograms) {
@@ -18,26 +21,32 @@ TEST_P(HeaderSweep, GoesThroughBothPrograms) {
   accept("#include <" + header + ">\nint main(void) { return 0; }\n", true);
 }
 
-// The ISO C headers and the POSIX headers that designers' test code uses.
-// Not yet here: <complex.h> and <tgmath.h> (_Complex), <stdatomic.h>
-// (_Atomic) and <regex.h> (qualifiers and sizes in array parameters).
+// Every C header of the C library and of gcc's own include folder that gcc
+// -m32 accepts alone: the list and what is left out, and why, are in
+// c_library_headers.txt.
+std::vector<std::string> libraryHeaders() {
+  std::vector<std::string> headers;
+  std::ifstream in(std::string(TESTS_SOURCE_DIR) + "/c_library_headers.txt");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') headers.push_back(line);
+  return headers;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    CLibrary, HeaderSweep,
-    ::testing::Values("assert.h", "ctype.h", "errno.h", "fenv.h", "float.h", "inttypes.h", "iso646.h", "limits.h",
-                      "locale.h", "math.h", "setjmp.h", "signal.h", "stdalign.h", "stdarg.h", "stdbool.h",
-                      "stddef.h", "stdint.h", "stdio.h", "stdlib.h", "stdnoreturn.h", "string.h", "threads.h",
-                      "time.h", "uchar.h", "wchar.h", "wctype.h", "sys/types.h", "sys/time.h", "sys/stat.h",
-                      "sys/wait.h", "sys/mman.h", "sys/resource.h", "sys/select.h", "sys/socket.h", "sys/ioctl.h",
-                      "sys/uio.h", "unistd.h", "fcntl.h", "strings.h", "alloca.h", "pthread.h", "getopt.h",
-                      "termios.h", "dirent.h", "poll.h", "sched.h", "search.h", "malloc.h", "memory.h",
-                      "endian.h", "byteswap.h", "libgen.h", "fnmatch.h", "glob.h", "netinet/in.h",
-                      "arpa/inet.h", "netdb.h", "pwd.h", "grp.h", "utime.h", "ucontext.h", "err.h", "error.h",
-                      "syslog.h"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
+    CLibrary, HeaderSweep, ::testing::ValuesIn(libraryHeaders()),
+    [](const ::testing::TestParamInfo<std::string>& info) {
       std::string name;
-      for (const char* c = info.param; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+// The list is read: an empty sweep would pass without a header.
+TEST(HeaderSweepList, HoldsTheLibrary) {
+  std::vector<std::string> headers = libraryHeaders();
+  EXPECT_GT(headers.size(), 250u);
+  for (const char* header : {"stdio.h", "complex.h", "stdatomic.h", "regex.h", "tgmath.h", "threads.h"})
+    EXPECT_NE(std::find(headers.begin(), headers.end(), header), headers.end()) << header;
+}
 
 constexpr const char* kCsmithHeaders = "/usr/include/csmith";
 
@@ -50,12 +59,10 @@ TEST_P(Csmith, RandomProgramGoesThroughBothPrograms) {
   std::string seed = std::to_string(GetParam());
   melvat_test::Outcome made = runProgram("csmith", {"--seed", seed, "-o", "random.c"});
   ASSERT_EQ(made.status, 0) << made.output;
-  // Hexadecimal floating constants are not read yet: UNSAFE_FLOAT keeps
-  // csmith's headers free of them.
-  melvat_test::Outcome gcc = runProgram(
-      "gcc", {"-m32", "-w", "-fsyntax-only", "-I", kCsmithHeaders, "-DUNSAFE_FLOAT", "random.c"});
+  melvat_test::Outcome gcc =
+      runProgram("gcc", {"-m32", "-w", "-fsyntax-only", "-I", kCsmithHeaders, "random.c"});
   ASSERT_EQ(gcc.status, 0) << gcc.output;
-  std::vector<std::string> args = {"-notitle", "-i", kCsmithHeaders, "-d", "UNSAFE_FLOAT", "random.c"};
+  std::vector<std::string> args = {"-notitle", "-i", kCsmithHeaders, "random.c"};
   melvat_test::Outcome torvin = runProgram(TORVIN_PATH, args);
   ASSERT_EQ(torvin.status, 0) << "seed " << seed << "\n" << torvin.output;
   melvat_test::Outcome melvat = this->melvat({"-notitle"});
