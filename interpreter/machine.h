@@ -18,6 +18,8 @@ namespace cdfgrun {
 // behaviour it can see, an external function it does not know, a construct
 // it cannot run).
 inline constexpr int kStoppedStatus = 2;
+// A failed assert ends the program as abort does: 128 + SIGABRT.
+inline constexpr int kAbortStatus = 134;
 // The object number of a pointer to a function (its cell is the function's
 // CFG_FUNCTION node).
 inline constexpr std::int32_t kFunctionObject = -2;

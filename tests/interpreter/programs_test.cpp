@@ -167,6 +167,20 @@ const Program kPrograms[] = {
      "  printf(\"%d %d\\n\", i, s);\n"
      "  return i;\n"
      "}\n"},
+    {"AssertsThatHold",
+     "#include <assert.h>\n"
+     "#include <stdio.h>\n"
+     "int g;\n"
+     "int twice(int v) { assert(v >= 0 && v < 100); return v * 2; }\n"
+     "int main(void) {\n"
+     "  int i, s = 0;\n"
+     "  for (i = 0; i < 5; i++) assert(i < 5);\n"
+     "  if (s == 0) assert(i == 5); else s = 99;\n"
+     "  g = 1, ({ int t = g; g = t + 10; }), g++;\n"
+     "  (void) ({ s += twice(g); });\n"
+     "  printf(\"%d %d %s %s\\n\", g, s, __func__, __FUNCTION__);\n"
+     "  return s;\n"
+     "}\n"},
 };
 
 class Programs : public Oracle, public ::testing::WithParamInterface<Program> {};
@@ -193,6 +207,22 @@ TEST_F(Oracle, UndefinedBehaviourStopsTheRun) {
     EXPECT_EQ(run.status, 2) << source;
     EXPECT_NE(run.err.find(message), std::string::npos) << source << "\n" << run.err;
   }
+}
+
+// A failed assert ends the program with abort's status (gcc's build loses
+// what its standard output still buffered: nothing is printed before).
+// Under NDEBUG the assert is gone.
+TEST_F(Oracle, FailedAssertAborts) {
+  const char* source =
+      "#include <assert.h>\n"
+      "int check(int v) { assert(v < 10); return v; }\n"
+      "int main(void) { check(3);\n  return check(12); }\n";
+  sameAsGcc(source);
+  sameAsGcc(source, "-DNDEBUG", "-D NDEBUG");
+  write("prog.c", source);
+  Execution run = graphRun();
+  EXPECT_EQ(run.status, 134);
+  EXPECT_NE(run.err.find("prog.c:2: check: Assertion `v < 10' failed."), std::string::npos) << run.err;
 }
 
 TEST_F(Oracle, FunctionAndExitStatus) {

@@ -75,7 +75,7 @@ const msg::MessageRow* row(const msg::MessageRow* table, int id) {
 }
 
 TEST(MessageTables, RowCountsAndUniqueIds) {
-    EXPECT_EQ(kTorvinMessageCount, 81);
+    EXPECT_EQ(kTorvinMessageCount, 82);
     EXPECT_EQ(kMelvatMessageCount, 14);
     for (const TableInfo& t : tables()) {
         SCOPED_TRACE(t.name);

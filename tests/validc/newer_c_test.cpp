@@ -63,5 +63,58 @@ TEST_F(NewerC, DeclarationInForIsTheLoopsBlock) {
   refuse("int f(void) { for (int i = 0; i < 2; i++) ;\n  return i; }\n", "'i' undeclared");
 }
 
+
+// A statement expression whose value is not used is the block of its
+// statements at its place; the other elements of its comma expression
+// become expression statements of their own, `(void) sizeof ...` is left
+// out, and a run of statements that is a body becomes one block. glibc's
+// assert is the first case, as `gcc -E` writes it out.
+TEST_F(NewerC, UnusedStatementExpressionIsItsBlock) {
+  const char* head = "void __assert_fail(const char *a, const char *f, unsigned int l, const char *fn);\nint g;\n";
+  const std::pair<const char*, const char*> twins[] = {
+      {"int f(int x) {\n  for (; x < 4; x++) { //synthesis unroll 4\n"
+       "  ((void) sizeof ((x > 0) ? 1 : 0), __extension__ ({ if (x > 0) ; else\n"
+       "    __assert_fail (\"x > 0\", \"a.c\", 3, __extension__ __PRETTY_FUNCTION__); }));\n  g += x; }\n"
+       "  return x; }\n",
+       "int f(int x) {\n  for (; x < 4; x++) { //synthesis unroll 4\n"
+       "  { if (x > 0) ; else\n"
+       "    __assert_fail (\"x > 0\", \"a.c\", 3, \"f\"); }\n  g += x; }\n"
+       "  return x; }\n"},
+      {"int f(int x) { if (x) ({ g = 1; }); else (void) ({ g = 2; }); return g; }\n",
+       "int f(int x) { if (x) { g = 1; } else { g = 2; } return g; }\n"},
+      {"int f(void) { g = 3, ({ int t = g; g = t + 1; }), g++; return g; }\n",
+       "int f(void) { g = 3; { int t = g; g = t + 1; } g++; return g; }\n"},
+      {"int f(int x) { while (x--) g++, (void) (g--, ({ g *= 2; })); return g; }\n",
+       "int f(int x) { while (x--) { g++; g--; { g *= 2; } } return g; }\n"},
+      {"int f(void) { ({ ({ g = 1; }); g++; }); ({ }); return g; }\n",
+       "int f(void) { { { g = 1; } g++; } { } return g; }\n"},
+      {"const char *f(void) { const char *s = __func__; return __FUNCTION__; }\n",
+       "const char *f(void) { const char *s = \"f\"; return \"f\"; }\n"},
+  };
+  for (const auto& [lowered, twin] : twins) {
+    EXPECT_EQ(tree(std::string(head) + lowered), tree(std::string(head) + twin)) << lowered;
+    EXPECT_EQ(shape(std::string(head) + lowered), shape(std::string(head) + twin)) << lowered;
+  }
+  // Through the library's header, also when NDEBUG empties assert.
+  const char* asserting = "#include <assert.h>\nint f(int x) {\n  if (x) assert(x > 1);\n  assert(x < 9);\n  return x; }\n";
+  accept(asserting, true);
+  accept(asserting, true, {"-D", "NDEBUG"});
+}
+
+// Where its value would be used the construct is refused, at its line.
+TEST_F(NewerC, StatementExpressionValueIsRefused) {
+  const char* cases[] = {
+      "int f(void) {\n  int x;\n  x = ({ int t = 3; t; });\n  return x; }\n",
+      "int g;\nint f(void) {\n  if (({ g; })) g++; return g; }\n",
+      "int f(void) {\n  int x = 1;\n  return ({ x; }) + 1; }\n",
+      "int f(void) {\n  int x = 0;\n  ({ x = ({ 2; }); });\n  return x; }\n",
+      "int f(void) {\n\n  for (({ 0; }); ; ) return 1; }\n",
+      "int a = 1;\n\nint h = ({ a; });\n",
+  };
+  for (const char* source : cases) {
+    refuse(source, "a.c:line 3:a statement expression whose value is used has not been supported.");
+  }
+}
+
 }  // namespace
 }  // namespace validc
