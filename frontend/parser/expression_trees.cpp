@@ -168,18 +168,26 @@ ast::NodeId subscript(ast::NodeId left, ast::NodeId index) {
 }
 
 ast::NodeId memberAccess(ast::NodeId left, names::SymbolEntry* member, int kind) {
-  ast::NodeId resolved = checks::resolveMember(left, member);
-  if (resolved == 0) {
-    // A member of a call's result ('mk(3).b', 'next()->key') has no place in
-    // the tree: the access would be lost and the whole result used instead.
-    raiseAtLine(kMemberOfCallResult, member ? member->line : scan::currentLine(), member ? member->name.c_str() : "");
-    return left;
+  // A member of an anonymous member is reached through it: `n.e` is
+  // `n.__anon1.e`, one access for each anonymous member on the way.
+  for (;;) {
+    ast::NodeId resolved = checks::resolveMember(left, member);
+    if (resolved == 0) {
+      // A member of a call's result ('mk(3).b', 'next()->key') has no place
+      // in the tree: the access would be lost and the whole result used
+      // instead.
+      raiseAtLine(kMemberOfCallResult, member ? member->line : scan::currentLine(),
+                  member ? member->name.c_str() : "");
+      return left;
+    }
+    ast::NodeId node = src::createNodeHere(kind);
+    ast::setNode(node, 1, resolved);
+    ast::setNode(node, 2, left);
+    addChild(left, node);
+    const char* name = ast::getText(resolved, 3);
+    if (!checks::isAnonymousMember(resolved) || member == nullptr || (name && member->name == name)) return left;
+    kind = ast::C_dot;
   }
-  ast::NodeId node = src::createNodeHere(kind);
-  ast::setNode(node, 1, resolved);
-  ast::setNode(node, 2, left);
-  addChild(left, node);
-  return left;
 }
 
 void callStart() {

@@ -186,10 +186,14 @@ type_specifier
   ;
 
 struct_or_union_specifier
-  : struct_or_union LBRACE struct_declaration_list RBRACE
-      { $$ = trees::structDefinition($1, nullptr, $3.first); }  /* P43 */
-  | struct_or_union IDENTIFIER LBRACE struct_declaration_list RBRACE
-      { $$ = trees::structDefinition($1, $2, $4.first); }       /* P44 */
+  : struct_or_union LBRACE
+      { trees::memberListStart(); }
+    struct_declaration_list RBRACE
+      { $$ = trees::structDefinition($1, nullptr, $4.first); }  /* P43 */
+  | struct_or_union IDENTIFIER LBRACE
+      { trees::memberListStart(); }
+    struct_declaration_list RBRACE
+      { $$ = trees::structDefinition($1, $2, $5.first); }       /* P44 */
   | struct_or_union IDENTIFIER
       { $$ = trees::structReference($1, $2); }                  /* P45 */
   ;

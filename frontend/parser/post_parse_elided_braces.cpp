@@ -102,15 +102,6 @@ Shape shapeOfDeclarator(ast::NodeId declarator) {
   return shape;
 }
 
-// A member declared without declarators: an unnamed structure or union
-// whose members belong to the enclosing one.
-Shape shapeOfUnnamedMember(ast::NodeId specifiers) {
-  Shape shape;
-  ast::NodeId type = ast::getNode(specifiers, 1);
-  if (ast::kind(type) == ast::C_struct_or_union_specifier) setStructure(shape, type);
-  return shape;
-}
-
 // The members an initialiser fills, in order: for a union only the first.
 std::vector<Shape> memberShapes(const Shape& shape) {
   std::vector<Shape> members;
@@ -120,10 +111,9 @@ std::vector<Shape> memberShapes(const Shape& shape) {
         int k = ast::kind(d);
         if (k == ast::C_declarator || k == ast::C_func_declarator) members.push_back(shapeOfDeclarator(d));
       }
-    } else if (ast::kind(m) == ast::C_declaration_specifiers) {
-      Shape unnamed = shapeOfUnnamedMember(m);
-      if (unnamed.base == Shape::kStructure || unnamed.base == Shape::kUnion) members.push_back(unnamed);
     }
+    // A declaration without declarators (`struct I { int x; };`) declares
+    // no member; an anonymous one has become a named member.
     if (shape.base == Shape::kUnion && !members.empty()) break;
   }
   return members;

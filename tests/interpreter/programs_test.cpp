@@ -181,6 +181,25 @@ const Program kPrograms[] = {
      "  printf(\"%d %d %s %s\\n\", g, s, __func__, __FUNCTION__);\n"
      "  return s;\n"
      "}\n"},
+    {"AnonymousMembers",
+     "#include <stdio.h>\n"
+     "typedef union { unsigned u; struct { unsigned char low; }; } cell;\n"
+     "typedef union { float f; struct { unsigned m : 23, e : 8, s : 1; }; } fbits;\n"
+     "struct S { int a; union { int b; float c; }; struct { struct { int x; }; int y; }; };\n"
+     "struct S s = { 1, { 2 }, { { 3 }, 4 } }, t = { 5, 6, 7, 8 };\n"
+     "struct O { struct I { int x; }; int y; } o = { 9 };\n"
+     "int main(void) {\n"
+     "  struct S *p = &t;\n"
+     "  cell w;\n"
+     "  fbits n = { 1.0f }, *q = &n;\n"
+     "  struct I i;\n"
+     "  w.u = 0x1234u; i.x = 10;\n"
+     "  q->e = 130; n.m = 1; n.s = 1;\n"
+     "  s.b += 40; p->x *= 3; p->c = 2.5f;\n"
+     "  printf(\"%d %d %d %d %d %d %d %d\\n\", s.a, s.b, s.x, s.y, t.a, t.x, t.y, (int)(p->c * 2));\n"
+     "  printf(\"%u %u %u %u %d %d\\n\", w.low, n.m, q->e, n.s, o.y, i.x);\n"
+     "  return t.y;\n"
+     "}\n"},
 };
 
 class Programs : public Oracle, public ::testing::WithParamInterface<Program> {};
@@ -200,6 +219,9 @@ TEST_F(Oracle, UndefinedBehaviourStopsTheRun) {
       {"int ext(int);\nint main(void) {\n  return ext(1);\n}\n",
        "prog.c:3: external function 'ext' is not known to the interpreter"},
       {"int main(void) { int big = 2147483647;\n  return big + 1;\n}\n", "prog.c:2: a signed overflow"},
+      {"typedef union { float f; struct { unsigned m : 23, e : 8, s : 1; }; } fbits;\n"
+       "int main(void) { fbits n; n.f = 1.0f;\n  return n.e;\n}\n",
+       "prog.c:3: a union read through a member whose bits lie in other cells"},
   };
   for (const auto& [source, message] : cases) {
     write("prog.c", source);

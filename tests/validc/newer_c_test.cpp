@@ -116,5 +116,55 @@ TEST_F(NewerC, StatementExpressionValueIsRefused) {
   }
 }
 
+// An anonymous structure or union member (C11) is the member `__anon<n>`
+// (n counting the anonymous members of its structure), and a name inside
+// it is reached through it: the tree and the graph of the twin written
+// with those names. Positional initialisers fill it as the named member.
+TEST_F(NewerC, AnonymousMemberIsNamedMember) {
+  const std::pair<const char*, const char*> twins[] = {
+      {"typedef union { float f; struct { unsigned m : 23, e : 8, s : 1; }; } fbits;\n"
+       "fbits one = { 1.0f };\n"
+       "unsigned f(fbits n, fbits *p) { p->e = 3; n.f = 2.0f; return n.e + p->s + one.m; }\n",
+       "typedef union { float f; struct { unsigned m : 23, e : 8, s : 1; } __anon1; } fbits;\n"
+       "fbits one = { 1.0f };\n"
+       "unsigned f(fbits n, fbits *p) { p->__anon1.e = 3; n.f = 2.0f; return n.__anon1.e + p->__anon1.s + one.__anon1.m; }\n"},
+      {"struct S { int a; union { int b; float c; }; struct { struct { int x; }; int y; }; };\n"
+       "struct S s = { 1, { 2 }, { { 3 }, 4 } }, t = { 5, 6, 7, 8 };\n"
+       "int f(void) { struct S *p = &s; s.b = 1; p->x = t.c; return s.x + p->y + t.y; }\n",
+       "struct S { int a; union { int b; float c; } __anon1; struct { struct { int x; } __anon1; int y; } __anon2; };\n"
+       "struct S s = { 1, { 2 }, { { 3 }, 4 } }, t = { 5, 6, 7, 8 };\n"
+       "int f(void) { struct S *p = &s; s.__anon1.b = 1; p->__anon2.__anon1.x = t.__anon1.c;"
+       " return s.__anon2.__anon1.x + p->__anon2.y + t.__anon2.y; }\n"},
+  };
+  for (const auto& [anonymous, twin] : twins) {
+    EXPECT_EQ(tree(anonymous), tree(twin)) << anonymous;
+    EXPECT_EQ(shape(anonymous), shape(twin)) << anonymous;
+  }
+  // A tagged structure defined among the members declares no member.
+  accept("struct O { struct I { int x; }; int y; } o = { 5 };\nint f(void) { struct I i; i.x = 1; return o.y + i.x; }\n");
+}
+
+// A name of an anonymous member clashes with the enclosing structure's
+// own: the duplicate-member message, once for each name.
+TEST_F(NewerC, AnonymousMemberNamesClash) {
+  const std::pair<const char*, int> cases[] = {
+      {"struct D { int b;\n  union { int b; float c; }; } d;\n", 1},
+      {"struct E { union { int q;\n  struct { char q; }; }; int z; } e;\n", 1},
+      {"struct F { union { int q; float q; }; int q; } f;\n", 2},
+  };
+  for (const auto& [source, count] : cases) {
+    melvat_test::Outcome t = torvinOn(source);
+    EXPECT_NE(t.status, 0) << source;
+    std::size_t found = 0;
+    for (std::size_t at = t.output.find("duplicate member 'q'"); at != std::string::npos;
+         at = t.output.find("duplicate member 'q'", at + 1))
+      ++found;
+    for (std::size_t at = t.output.find("duplicate member 'b'"); at != std::string::npos;
+         at = t.output.find("duplicate member 'b'", at + 1))
+      ++found;
+    EXPECT_EQ(found, static_cast<std::size_t>(count)) << source << t.output;
+  }
+}
+
 }  // namespace
 }  // namespace validc
