@@ -1,8 +1,10 @@
 // The C library functions that designs' test code calls, run on the
 // interpreter's objects: the printf family, putchar, puts, abs, labs,
-// memset, memcpy, memcmp, strlen, exit and the functions of <math.h>.
+// memset, memcpy, memcmp, strlen, exit, glibc's __assert_fail (assert) and
+// the functions of <math.h>.
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <ostream>
 #include <unordered_map>
 
@@ -184,6 +186,15 @@ Value Machine::library(const std::string& name, const std::vector<Value>& a, Nod
     need(1);
     out_.flush();
     throw ProgramExited{static_cast<int>(a[0].asInteger())};
+  }
+  if (name == "__assert_fail") {
+    // glibc's assert: the message on standard error, then abort's status
+    // (128 + SIGABRT, as the shell sees it).
+    need(4);
+    out_.flush();
+    std::cerr << "cdfgtool: " << cString(a[1], at) << ':' << static_cast<std::uint32_t>(a[2].asInteger()) << ": "
+              << cString(a[3], at) << ": Assertion `" << cString(a[0], at) << "' failed.\n";
+    throw ProgramExited{kAbortStatus};
   }
   if (name == "abs" || name == "labs") {
     need(1);

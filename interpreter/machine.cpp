@@ -228,6 +228,7 @@ std::int32_t Machine::newObjectSlot() {
   if (!freeObjects_.empty()) {
     const std::int32_t id = freeObjects_.back();
     freeObjects_.pop_back();
+    if (!unionWrites_.empty()) unionWrites_.erase(unionWrites_.lower_bound({id, 0}), unionWrites_.lower_bound({id + 1, 0}));
     return id;
   }
   objects_.emplace_back();
@@ -334,12 +335,22 @@ void Machine::initialiseAt(const Place& place, NodeId init) {
     return;
   }
   if (place.type.isAggregate()) {
-    NodeId field = nodeAttr(place.type.structure, CfgStruct_MEMBER);
-    for (; member != 0 && field != 0; member = nextOf(member), field = nextOf(field)) {
+    // Only declarations are members: a structure defined among them
+    // without a declarator is none.
+    auto memberFrom = [&](NodeId m) {
+      while (m != 0 && kindOf(m) != CFG_DECLARE) m = nextOf(m);
+      return m;
+    };
+    NodeId field = memberFrom(nodeAttr(place.type.structure, CfgStruct_MEMBER));
+    for (; member != 0 && field != 0; member = nextOf(member), field = memberFrom(nextOf(field))) {
       const Shape& shape = shapeOf(field);
       Place sub;
       sub.object = place.object;
       sub.inUnion = place.inUnion || intAttr(place.type.structure, CfgStruct_UNION) != 0;
+      if (intAttr(place.type.structure, CfgStruct_UNION) != 0 && unionSpansCells(place.type.structure)) {
+        sub.unionCell = place.cell;
+        sub.unionMember = memberPosition(field);
+      }
       sub.cell = place.cell + memberOffset(field);
       sub.type = shape.element;
       sub.elementCells = shape.elementCells;
@@ -384,12 +395,63 @@ std::int64_t Machine::structureCells(NodeId structure) {
   return cells;
 }
 
+bool Machine::unionSpansCells(NodeId structure) {
+  auto known = unionSpansCells_.find(structure);
+  if (known != unionSpansCells_.end()) return known->second;
+  bool spans = false;
+  for (NodeId m = nodeAttr(structure, CfgStruct_MEMBER); m != 0 && !spans; m = nextOf(m)) {
+    if (kindOf(m) == CFG_DECLARE) spans = shapeOf(m).cells > 1;
+  }
+  unionSpansCells_[structure] = spans;
+  return spans;
+}
+
+NodeId Machine::memberOwner(NodeId member) {
+  // The members of one structure are chained from it; a structure defined
+  // among them without a declarator is a link of the chain too.
+  NodeId at = member;
+  for (std::uint32_t guard = 0; at != 0 && guard < nodes_.size(); ++guard) {
+    const NodeId before = prevOf(at);
+    if (kindOf(before) == CFG_STRUCT && nodeAttr(before, CfgStruct_MEMBER) == at) return before;
+    at = before;
+  }
+  return 0;
+}
+
+std::int32_t Machine::memberPosition(NodeId member) {
+  auto known = memberPositions_.find(member);
+  if (known != memberPositions_.end()) return known->second;
+  // The members of one structure are chained from it: numbered once, all
+  // together.
+  NodeId s = memberOwner(member);
+  if (kindOf(s) != CFG_STRUCT) stop(member, "a member outside a structure");
+  std::int32_t position = 0;
+  for (NodeId m = nodeAttr(s, CfgStruct_MEMBER); m != 0; m = nextOf(m)) {
+    if (kindOf(m) == CFG_DECLARE) memberPositions_[m] = position++;
+  }
+  known = memberPositions_.find(member);
+  if (known == memberPositions_.end()) stop(member, "a member outside a structure");
+  return known->second;
+}
+
+void Machine::noteUnionAccess(const Place& p, bool write, NodeId at) {
+  if (p.unionMember < 0) return;
+  const std::pair<std::int32_t, std::int64_t> key{p.object, p.unionCell};
+  if (write) {
+    unionWrites_[key] = p.unionMember;
+    return;
+  }
+  auto written = unionWrites_.find(key);
+  if (written != unionWrites_.end() && written->second != p.unionMember)
+    stop(at, "a union read through a member whose bits lie in other cells than those of the member written "
+             "is not run by the interpreter yet");
+}
+
 std::int64_t Machine::memberOffset(NodeId member) {
   auto known = memberOffsets_.find(member);
   if (known != memberOffsets_.end()) return known->second;
   // The members of one structure are chained from it.
-  NodeId s = member;
-  for (std::uint32_t guard = 0; s != 0 && kindOf(s) == CFG_DECLARE && guard < nodes_.size(); ++guard) s = prevOf(s);
+  NodeId s = memberOwner(member);
   if (kindOf(s) != CFG_STRUCT) stop(member, "a member outside a structure");
   structureCells(s);
   known = memberOffsets_.find(member);
@@ -446,6 +508,16 @@ void Machine::copyCells(std::int32_t to, std::int64_t toCell, std::int32_t from,
     stop(at, "a copy to outside '" + nameOf(target) + "'");
   std::copy(cells.begin(), cells.end(), target.cells.begin() + toCell);
   std::fill(target.written.begin() + toCell, target.written.begin() + toCell + count, 1);
+  // The unions copied keep the member written last.
+  if (unionWrites_.empty()) return;
+  std::vector<std::pair<std::int64_t, std::int32_t>> copied;
+  for (auto it = unionWrites_.lower_bound({from, fromCell}); it != unionWrites_.end() && it->first.first == from &&
+                                                              it->first.second < fromCell + count;
+       ++it) {
+    copied.emplace_back(it->first.second - fromCell, it->second);
+  }
+  unionWrites_.erase(unionWrites_.lower_bound({to, toCell}), unionWrites_.lower_bound({to, toCell + count}));
+  for (const auto& [offset, member] : copied) unionWrites_[{to, toCell + offset}] = member;
 }
 
 // ---- running ----------------------------------------------------------------
@@ -981,7 +1053,13 @@ Machine::Place Machine::placeOf(NodeId port) {
       }
       if (!p.type.isAggregate() || remainingDims(p) != 0) stop(level, "a member of something not a structure");
       const Shape& shape = shapeOf(member);
-      if (intAttr(p.type.structure, CfgStruct_UNION) != 0) p.inUnion = true;
+      if (intAttr(p.type.structure, CfgStruct_UNION) != 0) {
+        p.inUnion = true;
+        if (unionSpansCells(p.type.structure)) {
+          p.unionCell = p.cell;
+          p.unionMember = memberPosition(member);
+        }
+      }
       p.cell += memberOffset(member);
       p.type = shape.element;
       p.elementCells = shape.elementCells;
@@ -1007,6 +1085,7 @@ Value Machine::load(const Place& p, NodeId at) {
   const Object& o = objects_[static_cast<std::size_t>(p.object)];
   if (p.cell < 0 || p.cell >= static_cast<std::int64_t>(o.cells.size()))
     stop(at, "an access outside '" + nameOf(o) + "'");
+  noteUnionAccess(p, false, at);
   if (o.written[static_cast<std::size_t>(p.cell)] == 0 && p.type.isPointer())
     stop(at, "a read of the uninitialised pointer '" + nameOf(o) + "'");
   const Value& v = o.cells[static_cast<std::size_t>(p.cell)];
@@ -1030,8 +1109,10 @@ void Machine::store(const Place& p, const Value& v, NodeId at) {
   if (p.type.isAggregate()) {
     if (v.kind != Value::Kind::kAggregate) stop(at, "a structure assigned something that is not a structure");
     copyCells(p.object, p.cell, v.object, v.cell, p.elementCells, at);
+    noteUnionAccess(p, true, at);
     return;
   }
+  noteUnionAccess(p, true, at);
   Object& o = objects_[static_cast<std::size_t>(p.object)];
   if (p.cell < 0 || p.cell >= static_cast<std::int64_t>(o.cells.size()))
     stop(at, "an access outside '" + nameOf(o) + "'");

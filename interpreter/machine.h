@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "cdfg/graph.h"
@@ -19,6 +20,8 @@ namespace cdfgrun {
 // behaviour it can see, an external function it does not know, a construct
 // it cannot run).
 inline constexpr int kStoppedStatus = 2;
+// A failed assert ends the program as abort does: 128 + SIGABRT.
+inline constexpr int kAbortStatus = 134;
 // The object number of a pointer to a function (its cell is the function's
 // CFG_FUNCTION node).
 inline constexpr std::int32_t kFunctionObject = -2;
@@ -67,6 +70,12 @@ class Machine {
     std::uint8_t dimFrom = 0;
     std::uint8_t bitWidth = 0;  // a bit-field's width, 0 for any other place
     bool inUnion = false;       // the cell holds the raw bits of a union's members
+    // In a union with a member of several cells (a structure, an array):
+    // the union's first cell and the member the place is reached through.
+    // (Members are told apart by their position: every object of a
+    // structure type has a structure of its own in the graph.)
+    std::int64_t unionCell = 0;
+    std::int32_t unionMember = -1;
     std::int64_t elementCells = 1;
   };
   static std::size_t remainingDims(const Place& p) { return p.dimFrom < p.dimCount ? p.dimCount - p.dimFrom : 0; }
@@ -82,6 +91,11 @@ class Machine {
   // order), and the offset of a member within its structure.
   std::int64_t cellsOf(const CType& t);
   std::int64_t structureCells(cdfg::NodeId structure);
+  // Whether a union has a member of more than one cell: its members' bits
+  // then lie in different cells, and a read through another member than the
+  // one written cannot be run.
+  bool unionSpansCells(cdfg::NodeId structure);
+  void noteUnionAccess(const Place& p, bool write, cdfg::NodeId at);
   std::int64_t memberOffset(cdfg::NodeId member);
   std::int64_t structureBytes(cdfg::NodeId structure, std::int64_t* alignment);
   void copyCells(std::int32_t to, std::int64_t toCell, std::int32_t from, std::int64_t fromCell, std::int64_t count,
@@ -210,6 +224,14 @@ class Machine {
   std::unordered_map<cdfg::NodeId, std::int64_t> memberOffsets_;   // member CFG_DECLARE -> cell offset
   std::vector<std::vector<std::int64_t>> rowShapes_;  // the arrays pointers point to (CType::rows)
   std::map<std::vector<std::int64_t>, std::int32_t> rowNumbers_;
+  std::unordered_map<cdfg::NodeId, bool> unionSpansCells_;
+  // (object, first cell) of a union with a member of several cells -> the
+  // member written last.
+  std::map<std::pair<std::int32_t, std::int64_t>, std::int32_t> unionWrites_;
+  std::unordered_map<cdfg::NodeId, std::int32_t> memberPositions_;  // member CFG_DECLARE -> its position
+  std::int32_t memberPosition(cdfg::NodeId member);
+  // The structure whose member chain holds the member; 0 when none does.
+  cdfg::NodeId memberOwner(cdfg::NodeId member);
   std::ostream& out_;
   std::vector<Object> objects_;
   std::unordered_map<cdfg::NodeId, std::int32_t> globals_;

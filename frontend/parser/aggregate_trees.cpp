@@ -1,4 +1,5 @@
 // Structures, unions, enumerations and initializers.
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,14 @@
 
 namespace trees {
 
+namespace {
+
+// The anonymous members met so far in each structure definition being
+// parsed, innermost last.
+std::vector<int> anonymousMembers;
+
+}  // namespace
+
 ast::NodeId structKeyword(int kind) { return src::createNodeHere(kind); }
 
 ast::NodeId structDefinition(ast::NodeId keyword, names::SymbolEntry* token, ast::NodeId members) {
@@ -26,6 +35,7 @@ ast::NodeId structDefinition(ast::NodeId keyword, names::SymbolEntry* token, ast
   if (members != 0) ast::appendRight(keyword, members);
   if (tag != nullptr) ast::setText(keyword, 1, tag->name.c_str());
   checks::checkMembers(members);
+  if (!anonymousMembers.empty()) anonymousMembers.pop_back();
   names::TypeNameEntry* entry = checks::newTag(names::kStructTag, tag, node);
   ast::setUserPointer(node, entry);
   return node;
@@ -63,9 +73,22 @@ ast::NodeId memberDeclaration(ast::NodeId specifiers, ast::NodeId declarators) {
   return node;
 }
 
+void memberListStart() { anonymousMembers.push_back(0); }
+
 ast::NodeId memberDeclarationWithoutDeclarators(ast::NodeId specifiers) {
   normaliseSpecifiers(specifiers);
-  return specifiers;
+  ast::NodeId type = ast::getNode(specifiers, 1);
+  ast::NodeId keyword = ast::down(type);
+  const bool anonymous = ast::kind(type) == ast::C_struct_or_union_specifier && ast::right(keyword) != 0 &&
+                         ast::getText(keyword, 1) == nullptr;
+  // Anything else declares no member: a tag, an enumeration's constants,
+  // or nothing at all.
+  if (!anonymous || anonymousMembers.empty()) return specifiers;
+  const std::string name = checks::kAnonymousMemberPrefix + std::to_string(++anonymousMembers.back());
+  ast::NodeId member = src::createNodeHere(ast::C_declarator);
+  copyPosition(member, type);
+  ast::setText(member, 3, name.c_str());
+  return memberDeclaration(specifiers, member);
 }
 
 ast::NodeId bitField(ast::NodeId declarator, ast::NodeId width) {
@@ -166,6 +189,7 @@ bool takeEnumReference(ast::NodeId intSpecifier, bool& isUnsigned) {
 }
 
 void forgetEnumReferences() {
+  std::vector<int>().swap(anonymousMembers);
   std::unordered_map<ast::NodeId, names::SymbolEntry*>().swap(enumReferences);
   std::unordered_map<ast::NodeId, bool>().swap(unsignedEnumerations);
 }

@@ -66,8 +66,14 @@ bool parametersMatch(const std::vector<TypeDescription>& a, const std::vector<Ty
 void checkIncrementOperand(ast::NodeId operand, int operatorKind);
 void checkSizeofType(ast::NodeId typeName);
 // The member's node inside the operand's structure instance, a new
-// C_identifier for an unknown member, or 0 when the operand is a call.
+// C_identifier for an unknown member, or 0 when the operand is a call. A
+// member of an anonymous member gives the anonymous member that holds it:
+// the access goes on through it.
 ast::NodeId resolveMember(ast::NodeId operand, names::SymbolEntry* member);
+// The name an anonymous structure or union member is given begins with
+// this, followed by its number.
+inline constexpr const char* kAnonymousMemberPrefix = "__anon";
+bool isAnonymousMember(ast::NodeId declarator);
 void checkCall(ast::NodeId call, ast::NodeId callee, ast::NodeId arguments);
 
 // ---- constant evaluation ----

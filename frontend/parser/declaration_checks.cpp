@@ -433,28 +433,60 @@ void declareEnumerators(ast::NodeId /*specifier*/, ast::NodeId enumeratorChain) 
   }
 }
 
-int checkMembers(ast::NodeId memberDeclarations) {
-  std::vector<ast::NodeId> members;
-  std::vector<const char*> memberNames;
+namespace {
+
+// The names a member list declares: the members of an anonymous member,
+// and of those nested in it, are names of the enclosing structure.
+// Recursion goes as deep as anonymous members nest.
+struct MemberName {
+  ast::NodeId node;
+  const char* name;
+};
+
+// `seen` holds the names met in the anonymous member being collected
+// (nullptr at the top): a name twice inside it is reported with its own
+// structure and counts once here.
+void collectMemberNames(ast::NodeId memberDeclarations, std::vector<MemberName>& names,
+                        std::unordered_set<std::string_view>* seen) {
   for (ast::NodeId m = memberDeclarations; m; m = ast::right(m)) {
     if (ast::kind(m) != ast::C_struct_declaration) continue;
     for (ast::NodeId d = ast::down(m); d; d = ast::right(d)) {
+      if (isAnonymousMember(d)) {
+        // Its own name too clashes with a member written so.
+        if (!seen) names.push_back(MemberName{d, ast::getText(d, 3)});
+        ast::NodeId type = ast::getNode(ast::getNode(d, 1), 1);
+        if (ast::kind(type) != ast::C_struct_or_union_specifier) continue;
+        std::unordered_set<std::string_view> own;
+        collectMemberNames(ast::right(ast::down(type)), names, seen ? seen : &own);
+        continue;
+      }
       const char* name = nullptr;
       if (isDeclarator(d)) {
         name = ast::getText(d, 3);
       } else if (ast::kind(d) == ast::C_enumerator) {
         name = ast::getText(d, 1);
       }
-      if (!name) continue;
-      members.push_back(d);
-      memberNames.push_back(name);
+      if (!name || (seen && !seen->insert(name).second)) continue;
+      names.push_back(MemberName{d, name});
     }
   }
-  std::vector<bool> repeated = repeatedLater(memberNames);
+}
+
+}  // namespace
+
+int checkMembers(ast::NodeId memberDeclarations) {
+  std::vector<MemberName> members;
+  collectMemberNames(memberDeclarations, members, nullptr);
+  // A name declared again later is reported at its first declaration.
+  std::unordered_set<std::string_view> later;
+  std::vector<bool> repeated(members.size(), false);
+  for (std::size_t i = members.size(); i-- > 0;) {
+    if (!later.insert(members[i].name).second) repeated[i] = true;
+  }
   int result = 0;
   for (std::size_t i = 0; i < members.size(); ++i) {
     if (!repeated[i]) continue;
-    msg::raiseMessage(49, fileName(), ast::line(members[i]), memberNames[i]);
+    msg::raiseMessage(49, fileName(), ast::line(members[i].node), members[i].name);
     result = -1;
   }
   return result;

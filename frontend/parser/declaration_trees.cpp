@@ -96,8 +96,11 @@ ast::NodeId directDefinition(ast::NodeId specifiers) {
     }
     return defining;
   }
+  // A body: member declarations, maybe after a declaration of no member
+  // (`struct O { struct I { int x; }; int y; }`).
+  const int first = ast::kind(ast::right(keyword));
   if (ast::valueKind(keyword, 2) != ast::kValueNode &&
-      ast::kind(ast::right(keyword)) == ast::C_struct_declaration) {
+      (first == ast::C_struct_declaration || first == ast::C_declaration_specifiers)) {
     return type;
   }
   return 0;

@@ -7,6 +7,7 @@
 #include "frontend/parser/declaration_trees.h"
 #include "frontend/parser/function_typedefs.h"
 #include "frontend/parser/parser_internal.h"
+#include "frontend/parser/statement_trees.h"
 #include "frontend/scanner/file_tree.h"
 
 namespace trees {
@@ -142,6 +143,8 @@ names::SymbolEntry* declaredEntry(names::SymbolEntry* entry) {
 }
 
 ast::NodeId externalDeclaration(ast::NodeId item) {
+  // A statement expression outside a function body is a value.
+  completeStatement(0);
   src::appendToCurrentFile(item);
   return item;
 }

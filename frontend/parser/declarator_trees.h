@@ -63,7 +63,14 @@ ast::NodeId structKeyword(int kind);
 ast::NodeId structDefinition(ast::NodeId keyword, names::SymbolEntry* tag, ast::NodeId members);
 ast::NodeId structReference(ast::NodeId keyword, names::SymbolEntry* tag);
 ast::NodeId memberDeclaration(ast::NodeId specifiers, ast::NodeId declarators);
+// A member declaration without declarators. An untagged structure or union
+// defined there is an anonymous member (C11): it is given the member name
+// `__anon<n>` (n counting the anonymous members of the enclosing structure
+// from 1), a name no member written in C can take without clashing, and
+// its members are reached through it (`s.b` is `s.__anon1.b`).
 ast::NodeId memberDeclarationWithoutDeclarators(ast::NodeId specifiers);
+// After the '{' of a structure or union definition.
+void memberListStart();
 ast::NodeId bitField(ast::NodeId declarator, ast::NodeId width);
 ast::NodeId enumDefinition(names::SymbolEntry* tag, ast::NodeId enumerators);
 // 'enum tag a, b;': each variable is an enumerator of its own enumeration
@@ -75,8 +82,8 @@ ast::NodeId enumReference(names::SymbolEntry* tag);
 // True when `intSpecifier` was made by enumReference; `isUnsigned` then
 // tells whether the enumeration's type is unsigned int. Forgets the node.
 bool takeEnumReference(ast::NodeId intSpecifier, bool& isUnsigned);
-// After a file: forgets the enumeration references not normalised and the
-// signedness found for each enumeration.
+// After a file: forgets the enumeration references not normalised, the
+// signedness found for each enumeration and the count of anonymous members.
 void forgetEnumReferences();
 // A declaration of plain variables of 'enum tag' ("enum tag a, b;", any
 // storage class or qualifier) keeps the enumeration-variable form; the

@@ -120,19 +120,23 @@ struct Position {
   long index;
 };
 
-// The path through unnamed members to the member called `name`, outermost
-// first; empty when there is none.
+// An anonymous structure or union member (named while it was parsed).
+bool anonymousMemberName(const char* name) {
+  return std::string_view(name).rfind(kAnonymousMemberPrefix, 0) == 0;
+}
+
+// The path through anonymous members to the member called `name`,
+// outermost first; false when there is none.
 bool findMember(const std::vector<Shape>& members, const char* name, std::vector<long>& path) {
   for (std::size_t i = 0; i < members.size(); ++i) {
     const Shape& m = members[i];
-    if (m.name != nullptr) {
-      if (std::string_view(m.name) == name) {
-        path.push_back(static_cast<long>(i));
-        return true;
-      }
-      continue;
+    if (m.name == nullptr) continue;
+    if (std::string_view(m.name) == name) {
+      path.push_back(static_cast<long>(i));
+      return true;
     }
-    if (m.dimensions.empty() && (m.base == Shape::kStructure || m.base == Shape::kUnion)) {
+    if (anonymousMemberName(m.name) && m.dimensions.empty() &&
+        (m.base == Shape::kStructure || m.base == Shape::kUnion)) {
       path.push_back(static_cast<long>(i));
       if (findMember(memberShapes(m, true), name, path)) return true;
       path.pop_back();
@@ -294,7 +298,7 @@ class Lowering {
       }
       const Shape& m = (*members)[static_cast<std::size_t>(index)];
       inUnion = m.base == Shape::kUnion && m.dimensions.empty();
-      if (m.name == nullptr) {
+      if (m.name != nullptr && anonymousMemberName(m.name)) {
         inner = memberShapes(m, true);
         members = &inner;
       }

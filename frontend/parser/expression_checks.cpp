@@ -115,6 +115,22 @@ ast::NodeId findMember(ast::NodeId instance, const char* name) {
   return 0;
 }
 
+// The anonymous member of a structure instance (or definition) that holds
+// the member `name`, directly or in an anonymous member of its own; 0 when
+// none does. The search goes as deep as anonymous members nest.
+ast::NodeId anonymousHolder(ast::NodeId instance, const char* name) {
+  for (ast::NodeId m = ast::right(ast::down(instance)); m; m = ast::right(m)) {
+    for (ast::NodeId d = ast::down(m); d; d = ast::right(d)) {
+      if (!isAnonymousMember(d)) continue;
+      ast::NodeId inner = ast::getNode(d, 6);
+      if (!inner) inner = trees::findStructureDefinition(ast::getNode(d, 1));
+      if (!inner) continue;
+      if (findMember(inner, name) || anonymousHolder(inner, name)) return d;
+    }
+  }
+  return 0;
+}
+
 // The type of a call argument, as far as the parse tree tells it: kind 0
 // when it is not known.
 TypeDescription argumentType(ast::NodeId expression) {
@@ -244,6 +260,17 @@ void checkSizeofType(ast::NodeId typeName) {
   msg::raiseMessage(117, fileName(), lineOf(keyword), orEmpty(ast::getText(keyword, 1)));
 }
 
+bool isAnonymousMember(ast::NodeId declarator) {
+  if (ast::kind(declarator) != ast::C_declarator) return false;
+  const char* name = ast::getText(declarator, 3);
+  const std::size_t prefix = std::strlen(kAnonymousMemberPrefix);
+  if (!name || std::strncmp(name, kAnonymousMemberPrefix, prefix) != 0 || name[prefix] == '\0') return false;
+  for (const char* c = name + prefix; *c; ++c) {
+    if (*c < '0' || *c > '9') return false;
+  }
+  return true;
+}
+
 ast::NodeId resolveMember(ast::NodeId operand, names::SymbolEntry* member) {
   // Down the operand to its base; the outermost postfix node that already
   // has member accesses tells which member the next access starts from.
@@ -296,6 +323,7 @@ ast::NodeId resolveMember(ast::NodeId operand, names::SymbolEntry* member) {
   }
   if (instance) {
     if (ast::NodeId found = findMember(instance, memberName)) return found;
+    if (ast::NodeId holder = anonymousHolder(instance, memberName)) return holder;
   }
   msg::raiseMessage(28, fileName(), line, memberName);
   ast::NodeId identifier = src::createNodeHere(ast::C_identifier);

@@ -8,6 +8,7 @@
 
 #include "frontend/directives/attachment.h"
 #include "frontend/parser/checks.h"
+#include "frontend/parser/function_definitions.h"
 #include "frontend/parser/parser.h"
 #include "frontend/parser/parser_internal.h"
 #include "frontend/scanner/file_tree.h"
@@ -27,11 +28,26 @@ ast::NodeId operatorNode(int kind) {
 
 }  // namespace
 
+namespace {
+
+// `__func__` (C99) and its older spellings `__FUNCTION__` and
+// `__PRETTY_FUNCTION__`: in a function body the function's name.
+bool namesTheFunction(const std::string& name) {
+  return name == "__func__" || name == "__FUNCTION__" || name == "__PRETTY_FUNCTION__";
+}
+
+}  // namespace
+
 ast::NodeId identifierReference(names::SymbolEntry* token) {
   if (token == nullptr) return src::createNodeHere(ast::C_identifier);
   names::SymbolEntry* entry = names::symbolInNamespace(token, names::kOrdinaryNamespace);
   if (entry == nullptr) entry = token;
   ast::NodeId declaration = entry->declarationNode();
+  const char* function = trees::definedFunctionName();
+  if (declaration == 0 && function != nullptr && namesTheFunction(entry->name)) {
+    // The string literal of the name.
+    return stringPiece(function);
+  }
   if (declaration != 0) {
     if (ast::kind(declaration) != ast::C_func_declarator) return declaration;
   } else if (names::SymbolEntry* valued = names::findValuedSymbol(entry->name.c_str(), names::kOrdinaryNamespace)) {
@@ -152,18 +168,26 @@ ast::NodeId subscript(ast::NodeId left, ast::NodeId index) {
 }
 
 ast::NodeId memberAccess(ast::NodeId left, names::SymbolEntry* member, int kind) {
-  ast::NodeId resolved = checks::resolveMember(left, member);
-  if (resolved == 0) {
-    // A member of a call's result ('mk(3).b', 'next()->key') has no place in
-    // the tree: the access would be lost and the whole result used instead.
-    raiseAtLine(kMemberOfCallResult, member ? member->line : scan::currentLine(), member ? member->name.c_str() : "");
-    return left;
+  // A member of an anonymous member is reached through it: `n.e` is
+  // `n.__anon1.e`, one access for each anonymous member on the way.
+  for (;;) {
+    ast::NodeId resolved = checks::resolveMember(left, member);
+    if (resolved == 0) {
+      // A member of a call's result ('mk(3).b', 'next()->key') has no place
+      // in the tree: the access would be lost and the whole result used
+      // instead.
+      raiseAtLine(kMemberOfCallResult, member ? member->line : scan::currentLine(),
+                  member ? member->name.c_str() : "");
+      return left;
+    }
+    ast::NodeId node = src::createNodeHere(kind);
+    ast::setNode(node, 1, resolved);
+    ast::setNode(node, 2, left);
+    addChild(left, node);
+    const char* name = ast::getText(resolved, 3);
+    if (!checks::isAnonymousMember(resolved) || member == nullptr || (name && member->name == name)) return left;
+    kind = ast::C_dot;
   }
-  ast::NodeId node = src::createNodeHere(kind);
-  ast::setNode(node, 1, resolved);
-  ast::setNode(node, 2, left);
-  addChild(left, node);
-  return left;
 }
 
 void callStart() {

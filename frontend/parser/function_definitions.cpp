@@ -4,6 +4,7 @@
 // declarations (if any) and the body's statement list.
 #include "frontend/parser/function_definitions.h"
 
+#include <string>
 #include <string_view>
 #include <unordered_set>
 
@@ -18,7 +19,16 @@
 namespace trees {
 namespace {
 
+// The name of the function whose body is being parsed.
+std::string definedName;
+
 void openDefinition(ast::NodeId declarator) {
+  definedName.clear();
+  for (ast::NodeId d = declarator; d != 0 && definedName.empty(); d = ast::down(d)) {
+    const int k = ast::kind(d);
+    if (k != ast::C_declarator && k != ast::C_func_declarator) break;
+    if (const char* name = ast::getText(d, 3)) definedName = name;
+  }
   ast::NodeId node = src::createNodeHere(ast::C_function_definition);
   parser::registers().openFunction = 1;
   parser::pushPending(node);
@@ -142,6 +152,10 @@ void oldStyleHeader(ast::NodeId specifiers, ast::NodeId declarator, ast::NodeId 
 void functionBodyStart() {
   directives::resolvePendingLoops(0);
   directives::flushPendingFunctions();
+}
+
+const char* definedFunctionName() {
+  return parser::registers().openFunction != 0 ? definedName.c_str() : nullptr;
 }
 
 ast::NodeId functionEnd(ast::NodeId statementList) {

@@ -16,5 +16,8 @@ void oldStyleHeader(ast::NodeId specifiers, ast::NodeId declarator, ast::NodeId 
 void functionBodyStart();
 // At the '}' of the body: the C_function_definition node.
 ast::NodeId functionEnd(ast::NodeId statementList);
+// The name of the function whose body is being parsed; nullptr outside a
+// body.
+const char* definedFunctionName();
 
 }  // namespace trees

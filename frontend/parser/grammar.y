@@ -203,10 +203,14 @@ type_specifier
   ;
 
 struct_or_union_specifier
-  : struct_or_union LBRACE struct_declaration_list RBRACE
-      { $$ = trees::structDefinition($1, nullptr, $3.first); }  /* P43 */
-  | struct_or_union IDENTIFIER LBRACE struct_declaration_list RBRACE
-      { $$ = trees::structDefinition($1, $2, $4.first); }       /* P44 */
+  : struct_or_union LBRACE
+      { trees::memberListStart(); }
+    struct_declaration_list RBRACE
+      { $$ = trees::structDefinition($1, nullptr, $4.first); }  /* P43 */
+  | struct_or_union IDENTIFIER LBRACE
+      { trees::memberListStart(); }
+    struct_declaration_list RBRACE
+      { $$ = trees::structDefinition($1, $2, $5.first); }       /* P44 */
   | struct_or_union IDENTIFIER
       { $$ = trees::structReference($1, $2); }                  /* P45 */
   ;
@@ -276,7 +280,7 @@ type_qualifier
   | INLINE              { $$ = trees::qualifier(ast::C_inline_qualifier); }    /* P72 */
   | INLINE_GNU          { $$ = trees::qualifier(ast::C_inline_qualifier); }    /* P73 */
   | INLINE_UNDERSCORE   { $$ = trees::qualifier(ast::C_inline_qualifier); }    /* P74 */
-  | EXTENSION           { $$ = 0; }                                            /* P75 */
+  | EXTENSION           { $$ = 0; }  /* P75: not met, c_lex drops the word */
   | ATTRIBUTE           { $$ = 0; }                                            /* P76 */
   | RESTRICT            { $$ = 0; }                                            /* P77 */
   | ATOMIC              { $$ = 0; }
@@ -449,7 +453,7 @@ unlabeled_statement
     statement_list_opt
       { trees::blockClose(); }                                       /* S124 */
     RBRACE                 { $$ = trees::block($3); }                /* P125 */
-  | expression_statement   { $$ = trees::statement($1); }            /* P126 */
+  | expression_statement   { $$ = trees::expressionStatement($1); }  /* P126 */
   | selection_statement    { $$ = trees::selectionStatement($1); }   /* P127 */
   | iteration_statement    { $$ = trees::statement($1); }            /* P128 */
   | FOR LPAREN
@@ -470,7 +474,7 @@ unlabeled_statement
    of it belong to it: they and the statement that follows them become a
    block of their own, the tree of the same body written in braces. */
 body
-  : unlabeled_statement                { $$ = $1; }
+  : unlabeled_statement                { $$ = trees::bodyStatement($1); }
   | body_labels unlabeled_statement    { $$ = trees::labelledBody($1, $2); }
   ;
 
@@ -498,10 +502,10 @@ declaration_list
   ;
 
 statement_list
-  : statement                  { $$ = chainOf($1); }             /* P138 */
+  : statement                  { $$ = chainOf(trees::completeStatement($1)); }          /* P138 */
   | statement_list
       { trees::statementSeparator(); }                           /* S139 */
-    statement                  { $$ = chainAppend($1, $3); }     /* P140 */
+    statement                  { $$ = chainAppend($1, trees::completeStatement($3)); }  /* P140 */
   ;
 
 expression_statement
@@ -572,6 +576,11 @@ primary_expression
   | CONSTANT                    { $$ = trees::constant($1); }             /* P169 */
   | string_literal_list         { $$ = trees::joinStrings($1.first); }    /* P170 */
   | LPAREN expression RPAREN    { $$ = $2.first; }                        /* P171 */
+  | LPAREN LBRACE
+      { trees::statementExpressionBegin(); }
+    statement_list_opt
+      { trees::blockClose(); }
+    RBRACE RPAREN               { $$ = trees::statementExpression($4); }
   ;
 
 string_literal_list

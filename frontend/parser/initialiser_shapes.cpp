@@ -39,15 +39,6 @@ void setStructure(Shape& shape, ast::NodeId structure) {
   shape.base = ast::kind(ast::down(shape.definition)) == ast::C_union_specifier ? Shape::kUnion : Shape::kStructure;
 }
 
-// A member declared without declarators: an unnamed structure or union
-// whose members belong to the enclosing one.
-Shape shapeOfUnnamedMember(ast::NodeId specifiers) {
-  Shape shape;
-  ast::NodeId type = ast::getNode(specifiers, 1);
-  if (ast::kind(type) == ast::C_struct_or_union_specifier) setStructure(shape, type);
-  return shape;
-}
-
 }  // namespace
 
 bool isItem(ast::NodeId node) {
@@ -101,10 +92,9 @@ std::vector<Shape> memberShapes(const Shape& shape, bool everyUnionMember) {
           members.back().name = ast::getText(d, 3);
         }
       }
-    } else if (ast::kind(m) == ast::C_declaration_specifiers) {
-      Shape unnamed = shapeOfUnnamedMember(m);
-      if (unnamed.base == Shape::kStructure || unnamed.base == Shape::kUnion) members.push_back(unnamed);
     }
+    // A declaration without declarators (`struct I { int x; };`) declares
+    // no member; an anonymous one has become a named member.
     if (shape.base == Shape::kUnion && !members.empty() && !everyUnionMember) break;
   }
   return members;

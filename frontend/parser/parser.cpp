@@ -12,6 +12,7 @@
 #include "frontend/parser/declarator_trees.h"
 #include "frontend/parser/designated_initialisers.h"
 #include "frontend/parser/parser_internal.h"
+#include "frontend/parser/statement_trees.h"
 #include "frontend/scanner/file_tree.h"
 #include "frontend/scanner/scanner.h"
 #include "frontend/scanner/token_codes.h"
@@ -150,6 +151,7 @@ int parseFile() {
   int result = c_parse();
   tokenTexts.clear();
   trees::forgetEnumReferences();
+  trees::forgetStatementExpressions();
   return result;
 }
 
@@ -159,7 +161,11 @@ int parseFile() {
 // below ends the input; codes no production accepts (a stray byte, the
 // invalid-character code) reach the parser as they are and fail there.
 int c_lex() {
+  // `__extension__` only keeps gcc from warning about what follows; it
+  // means nothing here, also in front of an expression (glibc's
+  // `__extension__ ({ ... })`), where a type qualifier could not stand.
   int code = scan::nextToken();
+  while (code == tok::EXTENSION) code = scan::nextToken();
   if (code <= 0) return 0;
   const scan::TokenValue& value = scan::tokenValue();
   switch (code) {

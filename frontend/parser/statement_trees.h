@@ -52,6 +52,21 @@ ast::NodeId forStatement(ast::NodeId init, ast::NodeId condition, ast::NodeId st
 void forDeclarationStart();
 ast::NodeId forWithDeclaration(ast::NodeId declaration, ast::NodeId condition, ast::NodeId step, ast::NodeId body);
 
+// Statement expressions `({ ... })` (statement_expressions.cpp). Where the
+// value is not used they become the block of their statements; the
+// expression statement holding them may become several statements.
+void statementExpressionBegin();
+ast::NodeId statementExpression(ast::NodeId statementList);
+// An expression statement: its statement expressions lowered.
+ast::NodeId expressionStatement(ast::NodeId firstExpression);
+// The body of a control statement: a lowered run of statements becomes one
+// block.
+ast::NodeId bodyStatement(ast::NodeId body);
+// A statement of a list is complete: a statement expression of it not
+// lowered had its value used (message 124).
+ast::NodeId completeStatement(ast::NodeId statementNode);
+void forgetStatementExpressions();
+
 ast::NodeId gotoStatement(names::SymbolEntry* entry);
 ast::NodeId jump(int kind);
 ast::NodeId returnStatement(ast::NodeId expression);

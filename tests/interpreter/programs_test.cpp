@@ -206,6 +206,39 @@ const Program kPrograms[] = {
      "  printf(\"%d %d %d %d %d\\n\", s, (int)(sizeof ps / sizeof ps[0]), ps[2].y, ps[3].x, ps[0].y);\n"
      "  return 0;\n"
      "}\n"},
+    {"AssertsThatHold",
+     "#include <assert.h>\n"
+     "#include <stdio.h>\n"
+     "int g;\n"
+     "int twice(int v) { assert(v >= 0 && v < 100); return v * 2; }\n"
+     "int main(void) {\n"
+     "  int i, s = 0;\n"
+     "  for (i = 0; i < 5; i++) assert(i < 5);\n"
+     "  if (s == 0) assert(i == 5); else s = 99;\n"
+     "  g = 1, ({ int t = g; g = t + 10; }), g++;\n"
+     "  (void) ({ s += twice(g); });\n"
+     "  printf(\"%d %d %s %s\\n\", g, s, __func__, __FUNCTION__);\n"
+     "  return s;\n"
+     "}\n"},
+    {"AnonymousMembers",
+     "#include <stdio.h>\n"
+     "typedef union { unsigned u; struct { unsigned char low; }; } cell;\n"
+     "typedef union { float f; struct { unsigned m : 23, e : 8, s : 1; }; } fbits;\n"
+     "struct S { int a; union { int b; float c; }; struct { struct { int x; }; int y; }; };\n"
+     "struct S s = { 1, { 2 }, { { 3 }, 4 } }, t = { 5, 6, 7, 8 };\n"
+     "struct O { struct I { int x; }; int y; } o = { 9 };\n"
+     "int main(void) {\n"
+     "  struct S *p = &t;\n"
+     "  cell w;\n"
+     "  fbits n = { 1.0f }, *q = &n;\n"
+     "  struct I i;\n"
+     "  w.u = 0x1234u; i.x = 10;\n"
+     "  q->e = 130; n.m = 1; n.s = 1;\n"
+     "  s.b += 40; p->x *= 3; p->c = 2.5f;\n"
+     "  printf(\"%d %d %d %d %d %d %d %d\\n\", s.a, s.b, s.x, s.y, t.a, t.x, t.y, (int)(p->c * 2));\n"
+     "  printf(\"%u %u %u %u %d %d\\n\", w.low, n.m, q->e, n.s, o.y, i.x);\n"
+     "  return t.y;\n"
+     "}\n"},
 };
 
 class Programs : public Oracle, public ::testing::WithParamInterface<Program> {};
@@ -225,6 +258,9 @@ TEST_F(Oracle, UndefinedBehaviourStopsTheRun) {
       {"int ext(int);\nint main(void) {\n  return ext(1);\n}\n",
        "prog.c:3: external function 'ext' is not known to the interpreter"},
       {"int main(void) { int big = 2147483647;\n  return big + 1;\n}\n", "prog.c:2: a signed overflow"},
+      {"typedef union { float f; struct { unsigned m : 23, e : 8, s : 1; }; } fbits;\n"
+       "int main(void) { fbits n; n.f = 1.0f;\n  return n.e;\n}\n",
+       "prog.c:3: a union read through a member whose bits lie in other cells"},
   };
   for (const auto& [source, message] : cases) {
     write("prog.c", source);
@@ -232,6 +268,22 @@ TEST_F(Oracle, UndefinedBehaviourStopsTheRun) {
     EXPECT_EQ(run.status, 2) << source;
     EXPECT_NE(run.err.find(message), std::string::npos) << source << "\n" << run.err;
   }
+}
+
+// A failed assert ends the program with abort's status (gcc's build loses
+// what its standard output still buffered: nothing is printed before).
+// Under NDEBUG the assert is gone.
+TEST_F(Oracle, FailedAssertAborts) {
+  const char* source =
+      "#include <assert.h>\n"
+      "int check(int v) { assert(v < 10); return v; }\n"
+      "int main(void) { check(3);\n  return check(12); }\n";
+  sameAsGcc(source);
+  sameAsGcc(source, "-DNDEBUG", "-D NDEBUG");
+  write("prog.c", source);
+  Execution run = graphRun();
+  EXPECT_EQ(run.status, 134);
+  EXPECT_NE(run.err.find("prog.c:2: check: Assertion `v < 10' failed."), std::string::npos) << run.err;
 }
 
 TEST_F(Oracle, FunctionAndExitStatus) {

@@ -128,7 +128,8 @@ TEST_F(DeclarationTest, StructureMembersAndBitFields) {
             "    C_declarator 1=C_declaration_specifiers{1=C_int_specifier} 3=\"a\"\n"
             "  C_struct_declaration\n"
             "    C_declarator 1=C_declaration_specifiers{1=C_int_specifier} 3=\"b\" 10=C_postfix_expression{1=C_constant{1=\"4\"}}\n"
-            "  C_declaration_specifiers 1=C_struct_or_union_specifier\n");
+            "  C_struct_declaration\n"
+            "    C_declarator 1=C_declaration_specifiers{1=C_struct_or_union_specifier} 3=\"__anon1\"\n");
 }
 
 TEST_F(DeclarationTest, EnumerationTrees) {

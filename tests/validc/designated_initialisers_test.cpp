@@ -42,6 +42,9 @@ TEST_F(Designated, MakeThePositionalTwin) {
       // a union's first member
       {"union U { int i; float f; };\nstruct W { union U u; int k[2]; } w = { .k[1] = 2, .u.i = 3 };\n",
        "union U { int i; float f; };\nstruct W { union U u; int k[2]; } w = { { 3 }, { 0, 2 } };\n"},
+      // members of anonymous members, reached through them
+      {"struct S { int a; union { int b; float c; }; struct { int x, y; }; } s = { .y = 3, .b = 2, 7 };\n",
+       "struct S { int a; union { int b; float c; }; struct { int x, y; }; } s = { 0, { 2 }, { 7, 3 } };\n"},
       // a declaration in a 'for'
       {"int f(void) { int s = 0; for (int a[3] = { [2] = 5 }, i = 0; i < 3; i++) s += a[i]; return s; }\n",
        "int f(void) { int s = 0; for (int a[3] = { 0, 0, 5 }, i = 0; i < 3; i++) s += a[i]; return s; }\n"},
@@ -62,6 +65,8 @@ TEST_F(Designated, UnresolvableDesignatorsAreRefused) {
       {"struct P { int x, y; } p = { .z = 1 };\n", "z is not member of structure."},
       {"union U { int i; float f; } u = { .f = 1.0f };\n",
        "A designator of the union member 'f' other than the first has not been supported."},
+      {"struct S { int a; union { int b; float c; }; } s = { .c = 3 };\n",
+       "A designator of the union member 'c' other than the first has not been supported."},
       {"int a[5] = { [1 ... 3] = 2 };\n", "A range designator in an initializer has not been supported."},
       {"int n;\nint a[3] = { [n] = 1 };\n", "nonconstant array index in initializer."},
       {"int a[3] = { .x = 1 };\n", "invalid initializer."},

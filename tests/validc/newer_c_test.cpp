@@ -63,5 +63,108 @@ TEST_F(NewerC, DeclarationInForIsTheLoopsBlock) {
   refuse("int f(void) { for (int i = 0; i < 2; i++) ;\n  return i; }\n", "'i' undeclared");
 }
 
+
+// A statement expression whose value is not used is the block of its
+// statements at its place; the other elements of its comma expression
+// become expression statements of their own, `(void) sizeof ...` is left
+// out, and a run of statements that is a body becomes one block. glibc's
+// assert is the first case, as `gcc -E` writes it out.
+TEST_F(NewerC, UnusedStatementExpressionIsItsBlock) {
+  const char* head = "void __assert_fail(const char *a, const char *f, unsigned int l, const char *fn);\nint g;\n";
+  const std::pair<const char*, const char*> twins[] = {
+      {"int f(int x) {\n  for (; x < 4; x++) { //synthesis unroll 4\n"
+       "  ((void) sizeof ((x > 0) ? 1 : 0), __extension__ ({ if (x > 0) ; else\n"
+       "    __assert_fail (\"x > 0\", \"a.c\", 3, __extension__ __PRETTY_FUNCTION__); }));\n  g += x; }\n"
+       "  return x; }\n",
+       "int f(int x) {\n  for (; x < 4; x++) { //synthesis unroll 4\n"
+       "  { if (x > 0) ; else\n"
+       "    __assert_fail (\"x > 0\", \"a.c\", 3, \"f\"); }\n  g += x; }\n"
+       "  return x; }\n"},
+      {"int f(int x) { if (x) ({ g = 1; }); else (void) ({ g = 2; }); return g; }\n",
+       "int f(int x) { if (x) { g = 1; } else { g = 2; } return g; }\n"},
+      {"int f(void) { g = 3, ({ int t = g; g = t + 1; }), g++; return g; }\n",
+       "int f(void) { g = 3; { int t = g; g = t + 1; } g++; return g; }\n"},
+      {"int f(int x) { while (x--) g++, (void) (g--, ({ g *= 2; })); return g; }\n",
+       "int f(int x) { while (x--) { g++; g--; { g *= 2; } } return g; }\n"},
+      {"int f(void) { ({ ({ g = 1; }); g++; }); ({ }); return g; }\n",
+       "int f(void) { { { g = 1; } g++; } { } return g; }\n"},
+      {"const char *f(void) { const char *s = __func__; return __FUNCTION__; }\n",
+       "const char *f(void) { const char *s = \"f\"; return \"f\"; }\n"},
+  };
+  for (const auto& [lowered, twin] : twins) {
+    EXPECT_EQ(tree(std::string(head) + lowered), tree(std::string(head) + twin)) << lowered;
+    EXPECT_EQ(shape(std::string(head) + lowered), shape(std::string(head) + twin)) << lowered;
+  }
+  // Through the library's header, also when NDEBUG empties assert.
+  const char* asserting = "#include <assert.h>\nint f(int x) {\n  if (x) assert(x > 1);\n  assert(x < 9);\n  return x; }\n";
+  accept(asserting, true);
+  accept(asserting, true, {"-D", "NDEBUG"});
+}
+
+// Where its value would be used the construct is refused, at its line.
+TEST_F(NewerC, StatementExpressionValueIsRefused) {
+  const char* cases[] = {
+      "int f(void) {\n  int x;\n  x = ({ int t = 3; t; });\n  return x; }\n",
+      "int g;\nint f(void) {\n  if (({ g; })) g++; return g; }\n",
+      "int f(void) {\n  int x = 1;\n  return ({ x; }) + 1; }\n",
+      "int f(void) {\n  int x = 0;\n  ({ x = ({ 2; }); });\n  return x; }\n",
+      "int f(void) {\n\n  for (({ 0; }); ; ) return 1; }\n",
+      "int a = 1;\n\nint h = ({ a; });\n",
+  };
+  for (const char* source : cases) {
+    refuse(source, "a.c:line 3:a statement expression whose value is used has not been supported.");
+  }
+}
+
+// An anonymous structure or union member (C11) is the member `__anon<n>`
+// (n counting the anonymous members of its structure), and a name inside
+// it is reached through it: the tree and the graph of the twin written
+// with those names. Positional initialisers fill it as the named member.
+TEST_F(NewerC, AnonymousMemberIsNamedMember) {
+  const std::pair<const char*, const char*> twins[] = {
+      {"typedef union { float f; struct { unsigned m : 23, e : 8, s : 1; }; } fbits;\n"
+       "fbits one = { 1.0f };\n"
+       "unsigned f(fbits n, fbits *p) { p->e = 3; n.f = 2.0f; return n.e + p->s + one.m; }\n",
+       "typedef union { float f; struct { unsigned m : 23, e : 8, s : 1; } __anon1; } fbits;\n"
+       "fbits one = { 1.0f };\n"
+       "unsigned f(fbits n, fbits *p) { p->__anon1.e = 3; n.f = 2.0f; return n.__anon1.e + p->__anon1.s + one.__anon1.m; }\n"},
+      {"struct S { int a; union { int b; float c; }; struct { struct { int x; }; int y; }; };\n"
+       "struct S s = { 1, { 2 }, { { 3 }, 4 } }, t = { 5, 6, 7, 8 };\n"
+       "int f(void) { struct S *p = &s; s.b = 1; p->x = t.c; return s.x + p->y + t.y; }\n",
+       "struct S { int a; union { int b; float c; } __anon1; struct { struct { int x; } __anon1; int y; } __anon2; };\n"
+       "struct S s = { 1, { 2 }, { { 3 }, 4 } }, t = { 5, 6, 7, 8 };\n"
+       "int f(void) { struct S *p = &s; s.__anon1.b = 1; p->__anon2.__anon1.x = t.__anon1.c;"
+       " return s.__anon2.__anon1.x + p->__anon2.y + t.__anon2.y; }\n"},
+  };
+  for (const auto& [anonymous, twin] : twins) {
+    EXPECT_EQ(tree(anonymous), tree(twin)) << anonymous;
+    EXPECT_EQ(shape(anonymous), shape(twin)) << anonymous;
+  }
+  // A tagged structure defined among the members declares no member.
+  accept("struct O { struct I { int x; }; int y; } o = { 5 };\nint f(void) { struct I i; i.x = 1; return o.y + i.x; }\n");
+}
+
+// A name of an anonymous member clashes with the enclosing structure's
+// own: the duplicate-member message, once for each name.
+TEST_F(NewerC, AnonymousMemberNamesClash) {
+  const std::pair<const char*, int> cases[] = {
+      {"struct D { int b;\n  union { int b; float c; }; } d;\n", 1},
+      {"struct E { union { int q;\n  struct { char q; }; }; int z; } e;\n", 1},
+      {"struct F { union { int q; float q; }; int q; } f;\n", 2},
+  };
+  for (const auto& [source, count] : cases) {
+    melvat_test::Outcome t = torvinOn(source);
+    EXPECT_NE(t.status, 0) << source;
+    std::size_t found = 0;
+    for (std::size_t at = t.output.find("duplicate member 'q'"); at != std::string::npos;
+         at = t.output.find("duplicate member 'q'", at + 1))
+      ++found;
+    for (std::size_t at = t.output.find("duplicate member 'b'"); at != std::string::npos;
+         at = t.output.find("duplicate member 'b'", at + 1))
+      ++found;
+    EXPECT_EQ(found, static_cast<std::size_t>(count)) << source << t.output;
+  }
+}
+
 }  // namespace
 }  // namespace validc
