@@ -1,4 +1,4 @@
-// torvin's numbered message table (88 rows and the end row).
+// torvin's numbered message table (89 rows and the end row).
 #pragma once
 
 #include "common/messages.h"
@@ -7,11 +7,7 @@
 extern const msg::MessageRow kTorvinMessages[];
 
 // Number of rows before the end row.
-inline constexpr int kTorvinMessageCount = 88;
-
-// Static assertions (_Static_assert, static_assert).
-inline constexpr int kStaticAssertionFailed = 122;
-inline constexpr int kStaticAssertionNotConstant = 123;
+inline constexpr int kTorvinMessageCount = 89;
 
 // The table handed to msg::installMessages at start-up.
 const msg::MessageRow* torvinMessageTable();

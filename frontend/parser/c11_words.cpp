@@ -17,6 +17,10 @@
 namespace trees {
 namespace {
 
+constexpr int kStaticAssertionFailed = 122;       // "static assertion failed: \"%s\"."
+constexpr int kStaticAssertionNotConstant = 123;  // "static assertion expression is not an integer constant."
+constexpr int kAtomicTypeRefused = 126;           // "_Atomic of a function pointer or an array type ..."
+
 // Pointers of `_Atomic(T *)` waiting for the declarators, by the type node
 // the specifiers end up holding.
 std::unordered_map<ast::NodeId, int>& atomicPointers() {
@@ -73,6 +77,13 @@ void deleteTypeName(ast::NodeId typeName) {
 }  // namespace
 
 ast::NodeId atomicType(ast::NodeId typeName) {
+  // Only words and pointers can be written in the declaration's place: a
+  // function pointer or an array type has no such spelling.
+  if (ast::kind(typeName) != ast::C_abstract_declarator || ast::valueKind(typeName, 3) > ast::kValueNone ||
+      ast::valueKind(typeName, 4) > ast::kValueNone || ast::down(typeName) != 0) {
+    raiseAtLine(kAtomicTypeRefused, ast::line(typeName), nullptr);
+    return src::createNodeHere(ast::C_int_specifier);
+  }
   ast::NodeId specifiers = ast::getNode(typeName, 1);
   if (ast::kind(specifiers) != ast::C_declaration_specifiers) return 0;
   ast::NodeId type = ast::getNode(specifiers, 1);
@@ -171,10 +182,10 @@ void staticAssertion(ast::NodeId expression, ast::NodeId text) {
   int value = 0;
   int evaluated = checks::evaluateConstantWithSizes(expression, value);
   if (evaluated != 0) {
-    raiseAtLine(123, line, "");
+    raiseAtLine(kStaticAssertionNotConstant, line, "");
   } else if (value == 0) {
     const char* message = text != 0 ? ast::getText(text, 1) : nullptr;
-    raiseAtLine(122, line, message ? message : "");
+    raiseAtLine(kStaticAssertionFailed, line, message ? message : "");
   }
   deleteExpression(expression);
   if (text != 0) deleteExpression(text);

@@ -30,6 +30,13 @@ TEST_F(C11Words, WordsTheGraphDoesNotKeepLeaveTheTwin) {
   }
 }
 
+// A function pointer or an array inside `_Atomic(...)` cannot be written in
+// the declaration's place: refused, never read as the bare type.
+TEST_F(C11Words, AtomicOfFunctionPointerOrArrayIsRefused) {
+  for (const char* source : {"_Atomic(int (*)(int)) fp;\n", "typedef int (*op)(int);\nint f(_Atomic(int[3]) *a);\n"})
+    refuse(source, "_Atomic of a function pointer or an array type has not been supported.");
+}
+
 // `_Alignof(type)` is the decimal constant of the alignment gcc -m32 gives
 // (not the size): double and long long align at 4, a structure at its
 // widest member, an array at its element.
