@@ -192,6 +192,10 @@ cdfg::NodeId genFunctionCall(TranslationContext& ctx, ast::NodeId n, int derefCo
     }
   g.set_chain_head(call, cdfg::DfgFuncCall_ARGLIST, arguments != 0 ? genArgumentList(ctx, arguments) : 0);
 
+  // Subscripts of the call's result (`get()[2]`), E[i] being *(E + i), take
+  // the indirections written around them.
+  for (ast::NodeId c = ast::right(designator); c != 0; c = ast::right(c))
+    if (ast::kind(c) == C_array) return subscriptsOfValue(ctx, call, c, derefCount, 0);
   if (derefCount > 0) g.set_int(call, cdfg::DfgFuncCall_POINCNT, derefCount);
   return call;
 }

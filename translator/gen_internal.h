@@ -62,6 +62,10 @@ cdfg::NodeId placeThroughCast(TranslationContext& ctx, cdfg::NodeId value, ast::
 // nor a cast (`value` as an operand reads it): E[i] is *(E + i).
 cdfg::NodeId placeThroughValue(TranslationContext& ctx, cdfg::NodeId value, ast::NodeId postfix, int derefCount,
                                int addressCount);
+// The subscripts among `first` and its right siblings applied to `value`
+// (a call's result: `get()[2]`).
+cdfg::NodeId subscriptsOfValue(TranslationContext& ctx, cdfg::NodeId value, ast::NodeId first, int derefCount,
+                               int addressCount);
 // The subscripts of `postfix` applied to a variable port after the
 // indirections its primary made (`(*B)[1]`): each becomes a [0] in front.
 void subscriptsAfterIndirection(TranslationContext& ctx, cdfg::NodeId port, ast::NodeId postfix, ast::NodeId at,

@@ -31,13 +31,16 @@ constexpr int kCalcPlus = 14;   // CALC_Add
 constexpr int kCalcMinus = 2;   // CALC_Minus (unary)
 constexpr std::int32_t kStructureValue = 10;
 
-// The subscripts of a postfix expression, in order.
-std::vector<ast::NodeId> subscriptsOf(ast::NodeId postfix) {
+// The subscripts among `first` and its right siblings, in order.
+std::vector<ast::NodeId> subscriptsFrom(ast::NodeId first) {
   std::vector<ast::NodeId> arrays;
-  for (ast::NodeId c = postfix != 0 ? ast::down(postfix) : 0; c != 0; c = ast::right(c))
+  for (ast::NodeId c = first; c != 0; c = ast::right(c))
     if (ast::kind(c) == C_array) arrays.push_back(c);
   return arrays;
 }
+
+// The subscripts of a postfix expression, in order.
+std::vector<ast::NodeId> subscriptsOf(ast::NodeId postfix) { return subscriptsFrom(postfix != 0 ? ast::down(postfix) : 0); }
 
 // The DFG_DIMENSION of a subscript [0], as a written one is made.
 cdfg::NodeId zeroSubscript(TranslationContext& ctx, ast::NodeId at) {
@@ -147,9 +150,14 @@ cdfg::NodeId placeThroughCast(TranslationContext& ctx, cdfg::NodeId value, ast::
 
 cdfg::NodeId placeThroughValue(TranslationContext& ctx, cdfg::NodeId value, ast::NodeId postfix, int derefCount,
                                int addressCount) {
+  return subscriptsOfValue(ctx, value, postfix != 0 ? ast::down(postfix) : 0, derefCount, addressCount);
+}
+
+cdfg::NodeId subscriptsOfValue(TranslationContext& ctx, cdfg::NodeId value, ast::NodeId first, int derefCount,
+                               int addressCount) {
   cdfg::Graph& g = ctx.graph;
   cdfg::NodeId result = value;
-  std::vector<ast::NodeId> arrays = subscriptsOf(postfix);
+  std::vector<ast::NodeId> arrays = subscriptsFrom(first);
   for (std::size_t i = 0; i < arrays.size(); ++i) {
     cdfg::NodeId index = genOperator(ctx, ast::down(arrays[i]), 0, 0, 0);
     result = makeOperation(ctx, arrays[i], kCalcPlus, result, index);

@@ -409,6 +409,10 @@ class LinkCheck {
         useInPostfix(n);
         break;
       }
+      case ast::C_array:
+        // A subscript of the call's result (`get()[i]`).
+        push(ast::down(n), Mode::kUse, true);
+        break;
       default:
         printIllegalNode("Error:11002:Illegal Node:%s\n", n);
         break;

@@ -239,6 +239,61 @@ const Program kPrograms[] = {
      "  printf(\"%u %u %u %u %d %d\\n\", w.low, n.m, q->e, n.s, o.y, i.x);\n"
      "  return t.y;\n"
      "}\n"},
+    {"PointerExpressions",
+     "#include <stdio.h>\n"
+     "struct node { int key; struct node *next; };\n"
+     "struct t { int r; int s; };\n"
+     "unsigned char bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};\n"
+     "short shorts[6] = {10, 20, 30, 40, 50, 60};\n"
+     "int ints[6] = {1, 2, 3, 4, 5, 6};\n"
+     "double m[4][4];\n"
+     "double rows[3][8];\n"
+     "struct t ts[3] = {{1, 2}, {3, 4}, {5, 6}};\n"
+     "struct node n2 = {7, 0};\n"
+     "struct node n1 = {3, &n2};\n"
+     "void clear(void *p) { ((unsigned char *)p)[0] = 0; }\n"
+     "int second(void *buf, int i) { return ((short *)buf)[i + 1]; }\n"
+     "int first(const void *p) { return *(const int *)p; }\n"
+     "void put(void *p, int v) { *(volatile int *)p = v; }\n"
+     "int *third(void *p) { return &((int *)p)[2]; }\n"
+     "void h(double (*B)[4][4]) { (*B)[1][2] = 9.5; }\n"
+     "double g(double (*A)[8], int i, int j) { return A[i][j]; }\n"
+     "int q4(int *q) { return (q + 4)[1]; }\n"
+     "void shift(int *p, int i) { *(p + i + 1) = *(p + i); }\n"
+     "int diff(int *p, int i) { return p[i] - *(p + i); }\n"
+     "int member(struct t *t) { return (t + 1)->r + (t + 2)->s; }\n"
+     "struct node *follow(struct node **pp) { return (*pp)->next; }\n"
+     "int key(void *p) { return ((struct node *)p)->key; }\n"
+     "int main(void) {\n"
+     "  struct node *np = &n1;\n"
+     "  int i;\n"
+     "  clear(bytes + 2);\n"
+     "  rows[1][3] = 2.5;\n"
+     "  h(&m);\n"
+     "  put(ints + 5, 66);\n"
+     "  shift(ints, 1);\n"
+     "  printf(\"%d %d %d %d\\n\", bytes[2], second(shorts, 2), first(ints + 3), *third(ints));\n"
+     "  printf(\"%g %g %d %d\\n\", m[1][2], g(rows, 1, 3), q4(ints), diff(ints, 2));\n"
+     "  printf(\"%d %d %d\\n\", member(ts), follow(&np) == &n2, key(&n2));\n"
+     "  printf(\"%c %d\\n\", \"0123456789abcdef\"[11], (*(&ints[0] + 1)));\n"
+     "  ((struct t *)ts)->s = 12;\n"
+     "  (ts + 2)->r += 4;\n"
+     "  ((short *)shorts)[1] += 5;\n"
+     "  *(short *)shorts = -1;\n"
+     "  for (i = 0; i < 3; i++) printf(\"%d %d \", ts[i].r, ts[i].s);\n"
+     "  printf(\"%d %d %d\\n\", shorts[0], shorts[1], ints[5]);\n"
+     "  return 0;\n"
+     "}\n"},
+    {"SubscriptsOfValues",
+     "#include <stdio.h>\n"
+     "int t[4] = {5, 6, 7, 8};\n"
+     "struct S { int arr[3]; } s = {{1, 2, 3}};\n"
+     "int *get(void) { return t; }\n"
+     "int main(void) {\n"
+     "  int (*pa)[3] = &s.arr;\n"
+     "  printf(\"%d %c %d %d %d\\n\", get()[2], \"abc\"[1], (s.arr)[2], (t)[1], (*pa)[1]);\n"
+     "  return 0;\n"
+     "}\n"},
 };
 
 class Programs : public Oracle, public ::testing::WithParamInterface<Program> {};
@@ -258,6 +313,9 @@ TEST_F(Oracle, UndefinedBehaviourStopsTheRun) {
       {"int ext(int);\nint main(void) {\n  return ext(1);\n}\n",
        "prog.c:3: external function 'ext' is not known to the interpreter"},
       {"int main(void) { int big = 2147483647;\n  return big + 1;\n}\n", "prog.c:2: a signed overflow"},
+      // Cells hold whole values: bytes of an int have no cells of their own.
+      {"int x = 0x01020304;\nint main(void) {\n  return ((unsigned char *)&x)[1];\n}\n",
+       "prog.c:3: 'x' read through a pointer to values of another size is not run by the interpreter"},
       {"typedef union { float f; struct { unsigned m : 23, e : 8, s : 1; }; } fbits;\n"
        "int main(void) { fbits n; n.f = 1.0f;\n  return n.e;\n}\n",
        "prog.c:3: a union read through a member whose bits lie in other cells"},

@@ -83,8 +83,8 @@ class ValidC : public melvat_test::ScratchDir {
 
   // The CDFG dump of an accepted source with its nodes renumbered in the
   // order a walk from the root meets them (node attributes in order, then
-  // NextId and JumpId): two graphs of the same shape whose nodes were made
-  // in another order print alike.
+  // NextId and JumpId, then PrevId): two graphs of the same shape whose
+  // nodes were made in another order print alike.
   std::string shape(const std::string& source) {
     struct Node {
       std::vector<std::string> lines;  // Cnst and attribute lines
@@ -123,6 +123,9 @@ class ValidC : public melvat_test::ScratchDir {
       if (id == 0 || number.count(id) != 0 || nodes.count(id) == 0) continue;
       number[id] = static_cast<long>(order.size()) + 1;
       order.push_back(id);
+      // The node a chain hangs from (an assignment's target before its
+      // edge) is reached through PrevId, after everything else.
+      pending.push_back(nodes[id].prev);
       const std::vector<long>& refs = nodes[id].references;
       for (auto it = refs.rbegin(); it != refs.rend(); ++it) pending.push_back(*it);
     }
