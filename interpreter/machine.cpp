@@ -350,6 +350,7 @@ void Machine::initialiseAt(const Place& place, NodeId init) {
       if (intAttr(place.type.structure, CfgStruct_UNION) != 0 && unionSpansCells(place.type.structure)) {
         sub.unionCell = place.cell;
         sub.unionMember = memberPosition(field);
+        sub.unionStructure = place.type.structure;
       }
       sub.cell = place.cell + memberOffset(field);
       sub.type = shape.element;
@@ -434,6 +435,24 @@ std::int32_t Machine::memberPosition(NodeId member) {
   return known->second;
 }
 
+std::int64_t Machine::leadingBytes(NodeId structure, std::int32_t position) {
+  NodeId member = nodeAttr(structure, CfgStruct_MEMBER);
+  for (std::int32_t at = 0; member != 0; member = nextOf(member)) {
+    if (kindOf(member) != CFG_DECLARE) continue;
+    if (at++ == position) break;
+  }
+  // Its own value, its element's, or its first member's; a bit-field's bits
+  // may lie anywhere in its unit.
+  for (std::uint32_t guard = 0; member != 0 && guard < nodes_.size(); ++guard) {
+    const Shape& shape = shapeOf(member);
+    if (shape.bitWidth > 0) return 0;
+    if (!shape.element.isAggregate()) return bytesOf(shape.element);
+    member = nodeAttr(shape.element.structure, CfgStruct_MEMBER);
+    while (member != 0 && kindOf(member) != CFG_DECLARE) member = nextOf(member);
+  }
+  return 0;
+}
+
 void Machine::noteUnionAccess(const Place& p, bool write, NodeId at) {
   if (p.unionMember < 0) return;
   const std::pair<std::int32_t, std::int64_t> key{p.object, p.unionCell};
@@ -442,7 +461,13 @@ void Machine::noteUnionAccess(const Place& p, bool write, NodeId at) {
     return;
   }
   auto written = unionWrites_.find(key);
-  if (written != unionWrites_.end() && written->second != p.unionMember)
+  if (written == unionWrites_.end() || written->second == p.unionMember) return;
+  // Every member's first cell starts at the union's first byte: a value read
+  // there no wider than what the member written last keeps there is its low
+  // bits, which the cell holds raw.
+  const bool leading = p.cell == p.unionCell && p.bitWidth == 0 && !p.type.isAggregate() &&
+                       bytesOf(p.type) <= leadingBytes(p.unionStructure, written->second);
+  if (!leading)
     stop(at, "a union read through a member whose bits lie in other cells than those of the member written "
              "is not run by the interpreter yet");
 }
@@ -1058,6 +1083,7 @@ Machine::Place Machine::placeOf(NodeId port) {
         if (unionSpansCells(p.type.structure)) {
           p.unionCell = p.cell;
           p.unionMember = memberPosition(member);
+          p.unionStructure = p.type.structure;
         }
       }
       p.cell += memberOffset(member);

@@ -76,6 +76,7 @@ class Machine {
     // structure type has a structure of its own in the graph.)
     std::int64_t unionCell = 0;
     std::int32_t unionMember = -1;
+    cdfg::NodeId unionStructure = 0;  // the union's CFG_STRUCT as the place reaches it
     std::int64_t elementCells = 1;
   };
   static std::size_t remainingDims(const Place& p) { return p.dimFrom < p.dimCount ? p.dimCount - p.dimFrom : 0; }
@@ -230,6 +231,9 @@ class Machine {
   std::map<std::pair<std::int32_t, std::int64_t>, std::int32_t> unionWrites_;
   std::unordered_map<cdfg::NodeId, std::int32_t> memberPositions_;  // member CFG_DECLARE -> its position
   std::int32_t memberPosition(cdfg::NodeId member);
+  // Bytes of the value the member at `position` of `structure` keeps in its
+  // first cell (0 when that is not one plain value).
+  std::int64_t leadingBytes(cdfg::NodeId structure, std::int32_t position);
   // The structure whose member chain holds the member; 0 when none does.
   cdfg::NodeId memberOwner(cdfg::NodeId member);
   std::ostream& out_;

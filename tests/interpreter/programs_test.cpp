@@ -294,6 +294,17 @@ const Program kPrograms[] = {
      "  printf(\"%d %c %d %d %d\\n\", get()[2], \"abc\"[1], (s.arr)[2], (t)[1], (*pa)[1]);\n"
      "  return 0;\n"
      "}\n"},
+    {"UnionLowBitsThroughAStructure",
+     "#include <stdio.h>\n"
+     "union U { unsigned u; struct { unsigned short lo, hi; } h; unsigned char c; };\n"
+     "int main(void) {\n"
+     "  union U x;\n"
+     "  x.u = 0x12345678u;\n"
+     "  printf(\"%x %x\\n\", x.h.lo, x.c);\n"
+     "  x.h.lo = 0xABCD;\n"
+     "  printf(\"%x\\n\", x.c);\n"
+     "  return 0;\n"
+     "}\n"},
 };
 
 class Programs : public Oracle, public ::testing::WithParamInterface<Program> {};
@@ -318,6 +329,10 @@ TEST_F(Oracle, UndefinedBehaviourStopsTheRun) {
        "prog.c:3: 'x' read through a pointer to values of another size is not run by the interpreter"},
       {"typedef union { float f; struct { unsigned m : 23, e : 8, s : 1; }; } fbits;\n"
        "int main(void) { fbits n; n.f = 1.0f;\n  return n.e;\n}\n",
+       "prog.c:3: a union read through a member whose bits lie in other cells"},
+      // The halves of an int written as a structure: the int spans both cells.
+      {"union U { unsigned u; struct { unsigned short lo, hi; } h; };\n"
+       "int main(void) { union U x; x.h.lo = 5; x.h.hi = 7;\n  return x.u == 0x70005;\n}\n",
        "prog.c:3: a union read through a member whose bits lie in other cells"},
   };
   for (const auto& [source, message] : cases) {
