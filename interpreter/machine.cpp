@@ -1030,71 +1030,79 @@ Machine::Place Machine::placeOf(NodeId port) {
   NodeId d = nodeAttr(port, DfgPort_DECL);
   if (d == 0) d = declarationNamed(text(port, DfgPort_NAME));
   if (d == 0) stop(port, "'" + text(port, DfgPort_NAME) + "' is not a variable the interpreter knows");
+  return placeAlong(d, port, nodeAttr(port, DfgPort_DIMNODE), intAttr(port, DfgPort_POINTERCNT),
+                    nodeAttr(port, DfgPort_STRSON));
+}
+
+Machine::Place Machine::placeAlong(NodeId d, NodeId at, NodeId firstDims, std::int32_t firstDerefs,
+                                   NodeId firstMember) {
   Place p;
-  p.object = objectOf(d, port);
+  p.object = objectOf(d, at);
   {
     const Object& o = objects_[static_cast<std::size_t>(p.object)];
     p.type = o.element;
     p.elementCells = o.elementCells;
-    setDims(p, o.dims, port);
+    setDims(p, o.dims, at);
   }
-  auto index = [&](std::int64_t i, NodeId at) {
+  const std::int32_t own = p.object;
+  auto index = [&](std::int64_t i, NodeId where) {
     if (p.dimFrom < p.dimCount) {
-      if (i < 0 || i >= p.dims[p.dimFrom]) stop(at, "index " + std::to_string(i) + " outside its array");
+      if (i < 0 || i >= p.dims[p.dimFrom]) stop(where, "index " + std::to_string(i) + " outside its array");
       p.cell += i * elementStride(p);
       ++p.dimFrom;
       return;
     }
-    if (!p.type.isPointer()) stop(at, "a subscript of a value that is not an array or a pointer");
-    const bool ownCell = p.dimCount == 0 && p.object == objectOf(d, port) && p.cell == 0;
-    Value base = load(p, at);
-    p = pointee(base, at);
+    if (!p.type.isPointer()) stop(where, "a subscript of a value that is not an array or a pointer");
+    const bool ownCell = p.dimCount == 0 && p.object == own && p.cell == 0;
+    Value base = load(p, where);
+    p = pointee(base, where);
     if (ownCell && !shapeOf(d).pointeeDims.empty()) {
       // A parameter `int a[][4]`: a step is a row.
-      setDims(p, shapeOf(d).pointeeDims, at);
+      setDims(p, shapeOf(d).pointeeDims, where);
       p.cell += i * elementStride(p) * p.dims[0];
       return;
     }
     p.cell += i * stepCells(base.type);
   };
+  auto subscripts = [&](NodeId dims, std::int32_t derefs, NodeId where) {
+    for (NodeId dim = dims; dim != 0; dim = nextOf(dim)) index(eval(nodeAttr(dim, DfgDim_NODE)).asInteger(), dim);
+    for (std::int32_t k = derefs; k > 0; --k) index(0, where);
+  };
   // The variable's subscripts, then each member with its own subscripts;
   // a member of a pointer is reached through it.
-  for (NodeId level = port; level != 0; level = nodeAttr(level, DfgPort_STRSON)) {
-    if (level != port) {
-      // `a->m` of an array a is its first element's member.
-      if (remainingDims(p) != 0 && p.type.isAggregate()) index(0, level);
-      if (remainingDims(p) == 0 && p.type.isPointer()) p = pointee(load(p, level), level);
-      NodeId member = nodeAttr(level, DfgPort_DECL);
-      if (!p.type.isAggregate() && remainingDims(p) == 0 && level == nodeAttr(port, DfgPort_STRSON)) {
-        // `((struct S *)p)->m`: what p points to is read as the structure
-        // the member belongs to.
-        const NodeId structure = structureOf(member);
-        if (structure == 0 || !objects_[static_cast<std::size_t>(p.object)].element.isAggregate())
-          stop(level, "a structure read through a pointer to something else is not run by the interpreter yet");
-        p.type = CType{};
-        p.type.base = kStruct;
-        p.type.structure = structure;
-        p.elementCells = structureCells(structure);
-      }
-      if (!p.type.isAggregate() || remainingDims(p) != 0) stop(level, "a member of something not a structure");
-      const Shape& shape = shapeOf(member);
-      if (intAttr(p.type.structure, CfgStruct_UNION) != 0) {
-        p.inUnion = true;
-        if (unionSpansCells(p.type.structure)) {
-          p.unionCell = p.cell;
-          p.unionMember = memberPosition(member);
-          p.unionStructure = p.type.structure;
-        }
-      }
-      p.cell += memberOffset(member);
-      p.type = shape.element;
-      p.elementCells = shape.elementCells;
-      p.bitWidth = shape.bitWidth;
-      setDims(p, shape.dims, level);
+  subscripts(firstDims, firstDerefs, at);
+  for (NodeId level = firstMember; level != 0; level = nodeAttr(level, DfgPort_STRSON)) {
+    // `a->m` of an array a is its first element's member.
+    if (remainingDims(p) != 0 && p.type.isAggregate()) index(0, level);
+    if (remainingDims(p) == 0 && p.type.isPointer()) p = pointee(load(p, level), level);
+    NodeId member = nodeAttr(level, DfgPort_DECL);
+    if (!p.type.isAggregate() && remainingDims(p) == 0 && level == firstMember) {
+      // `((struct S *)p)->m`: what p points to is read as the structure
+      // the member belongs to.
+      const NodeId structure = structureOf(member);
+      if (structure == 0 || !objects_[static_cast<std::size_t>(p.object)].element.isAggregate())
+        stop(level, "a structure read through a pointer to something else is not run by the interpreter yet");
+      p.type = CType{};
+      p.type.base = kStruct;
+      p.type.structure = structure;
+      p.elementCells = structureCells(structure);
     }
-    for (NodeId dim = nodeAttr(level, DfgPort_DIMNODE); dim != 0; dim = nextOf(dim))
-      index(eval(nodeAttr(dim, DfgDim_NODE)).asInteger(), dim);
-    for (std::int32_t k = intAttr(level, DfgPort_POINTERCNT); k > 0; --k) index(0, level);
+    if (!p.type.isAggregate() || remainingDims(p) != 0) stop(level, "a member of something not a structure");
+    const Shape& shape = shapeOf(member);
+    if (intAttr(p.type.structure, CfgStruct_UNION) != 0) {
+      p.inUnion = true;
+      if (unionSpansCells(p.type.structure)) {
+        p.unionCell = p.cell;
+        p.unionMember = memberPosition(member);
+        p.unionStructure = p.type.structure;
+      }
+    }
+    p.cell += memberOffset(member);
+    p.type = shape.element;
+    p.elementCells = shape.elementCells;
+    p.bitWidth = shape.bitWidth;
+    setDims(p, shape.dims, level);
+    subscripts(nodeAttr(level, DfgPort_DIMNODE), intAttr(level, DfgPort_POINTERCNT), level);
   }
   return p;
 }
@@ -1488,11 +1496,20 @@ Value Machine::functionCall(NodeId n) {
   std::vector<Value> arguments;
   for (NodeId a = nodeAttr(n, DfgFuncCall_ARGLIST); a != 0; a = nextOf(a))
     arguments.push_back(eval(nodeAttr(a, DfgPortInfo_SIGNAL)));
-  if (nodeAttr(n, DfgFuncCall_STRSON) != 0 || nodeAttr(n, DfgFuncCall_DIMNODE) != 0)
-    stop(n, "a call through a member or an element is not run by the interpreter yet");
   NodeId target = jumpOf(n);
   Value result;
-  if (target != 0 && kindOf(target) == CFG_FUNCTION) {
+  if (nodeAttr(n, DfgFuncCall_STRSON) != 0 || nodeAttr(n, DfgFuncCall_DIMNODE) != 0) {
+    // `ops[i].fn(5)`, `fp[i](3)`: the function pointer the designator's
+    // subscripts and members reach from the named variable.
+    const std::string name = text(n, DfgFuncCall_NAME);
+    const NodeId variable = declarationNamed(name);
+    if (variable == 0) stop(n, "a call through '" + name + "', which is not a variable the interpreter knows");
+    Place p = placeAlong(variable, n, nodeAttr(n, DfgFuncCall_DIMNODE), 0, nodeAttr(n, DfgFuncCall_STRSON));
+    Value f = load(p, n);
+    if (f.kind != Value::Kind::kPointer || f.object != kFunctionObject)
+      stop(n, "a call through an element or member of '" + name + "', which holds no function");
+    result = call(static_cast<NodeId>(f.cell), arguments, n);
+  } else if (target != 0 && kindOf(target) == CFG_FUNCTION) {
     result = call(target, arguments, n);
   } else {
     const std::string name = text(n, DfgFuncCall_NAME);

@@ -160,6 +160,10 @@ class Machine {
   Value cast(cdfg::NodeId spec);
   Value readPort(cdfg::NodeId port);
   Place placeOf(cdfg::NodeId port);
+  // The place a variable's subscripts (`firstDims`, a DFG_DIMENSION chain),
+  // indirections and member path (ports chained by DfgPort_STRSON) reach.
+  Place placeAlong(cdfg::NodeId declaration, cdfg::NodeId at, cdfg::NodeId firstDims, std::int32_t firstDerefs,
+                   cdfg::NodeId firstMember);
   // The place an assignment, ++, -- or compound assignment writes: a
   // variable port, a cast with subscripts, an operation read through.
   Place targetPlace(cdfg::NodeId n);

@@ -305,6 +305,25 @@ const Program kPrograms[] = {
      "  printf(\"%x\\n\", x.c);\n"
      "  return 0;\n"
      "}\n"},
+    {"TablesOfFunctionsDesignated",
+     "#include <stdio.h>\n"
+     "typedef struct { const char *name; int (*fn)(int); int flags[2]; } op_t;\n"
+     "static int twice(int v) { return 2 * v; }\n"
+     "static int neg(int v) { return -v; }\n"
+     "static const op_t ops[] = {\n"
+     "  [1] = { .name = \"neg\", .fn = neg, .flags[1] = 3 },\n"
+     "  [0] = { .fn = twice, .name = \"twice\" },\n"
+     "};\n"
+     "typedef union { int i; struct { short lo, hi; }; } half_t;\n"
+     "int main(void) {\n"
+     "  unsigned i;\n"
+     "  half_t h = { .i = 0 };\n"
+     "  char msg[8] = { [0] = 'o', [1] = 'k' };\n"
+     "  for (i = 0; i < sizeof ops / sizeof ops[0]; i++)\n"
+     "    printf(\"%s %d %d %d\\n\", ops[i].name, ops[i].fn(5), ops[i].flags[0], ops[i].flags[1]);\n"
+     "  printf(\"%s %d\\n\", msg, h.i);\n"
+     "  return 0;\n"
+     "}\n"},
 };
 
 class Programs : public Oracle, public ::testing::WithParamInterface<Program> {};
