@@ -70,9 +70,10 @@ constexpr int kUnionMemberNotFirst = 127;    // "... union member '%s' other tha
 constexpr int kRangeDesignator = 128;        // "a range designator ... has not been supported."
 constexpr int kNonConstantIndex = 129;       // "nonconstant array index in initializer."
 
-// An index beyond this would make a list no design holds (and no memory
-// could): it is refused like an index past the array's end.
-constexpr long kLargestDesignatedIndex = 1L << 24;
+// The list is written out element by element: an index beyond this would
+// make millions of nodes for the zeros before it. It is refused like an
+// index past the array's end.
+constexpr long kLargestDesignatedIndex = 1L << 20;
 
 struct Aggregate;
 
