@@ -271,13 +271,31 @@ bool isAnonymousMember(ast::NodeId declarator) {
   return true;
 }
 
+namespace {
+
+// The operand of `a + b` that the sum points with: `i + t` points where t
+// does, as `t + i` does.
+ast::NodeId pointerOperand(ast::NodeId sum) {
+  ast::NodeId left = ast::getNode(sum, 1);
+  ast::NodeId primary = ast::kind(left) == ast::C_postfix_expression && !ast::down(left) ? ast::getNode(left, 1) : 0;
+  bool integer = ast::kind(primary) == ast::C_constant || ast::kind(primary) == ast::C_enumerator;
+  if (ast::kind(primary) == ast::C_declarator) {
+    const TypeDescription type = describeDeclarator(primary);
+    integer = type.pointers == 0 && type.arrays == 0;
+  }
+  return integer && ast::getNode(sum, 2) ? ast::getNode(sum, 2) : left;
+}
+
+}  // namespace
+
 ast::NodeId resolveMember(ast::NodeId operand, names::SymbolEntry* member) {
   // Down the operand to its base; the outermost postfix node that already
   // has member accesses tells which member the next access starts from.
   ast::NodeId base = 0;
   ast::NodeId lastAccess = 0;
   std::uint32_t guard = ast::nodeCount() + 1;
-  for (ast::NodeId n = operand; n && guard-- > 0; n = ast::getNode(n, 1)) {
+  for (ast::NodeId n = operand; n && guard-- > 0;
+       n = ast::kind(n) == ast::C_add_operator ? pointerOperand(n) : ast::getNode(n, 1)) {
     int k = ast::kind(n);
     if (k == ast::C_funccall_statement) return 0;
     if (k == ast::C_declarator || k == ast::C_identifier || k == ast::C_cast_expression) {

@@ -261,7 +261,7 @@ const Program kPrograms[] = {
      "int q4(int *q) { return (q + 4)[1]; }\n"
      "void shift(int *p, int i) { *(p + i + 1) = *(p + i); }\n"
      "int diff(int *p, int i) { return p[i] - *(p + i); }\n"
-     "int member(struct t *t) { return (t + 1)->r + (t + 2)->s; }\n"
+     "int member(struct t *t) { return (t + 1)->r + (t + 2)->s + (1 + t)->s; }\n"
      "struct node *follow(struct node **pp) { return (*pp)->next; }\n"
      "int key(void *p) { return ((struct node *)p)->key; }\n"
      "int main(void) {\n"

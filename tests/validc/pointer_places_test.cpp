@@ -42,7 +42,8 @@ TEST_F(PointerPlaces, EachFormIsWhatCDefinesItAs) {
       // a call's result
       {"x = get()[2]; x = *get();", "x = *(get() + 2); x = *get();"},
       // a member access on pointer arithmetic
-      {"x = (ts + 1)->r; (tv + i)->s = x; x = (ts - i)->r;", "x = ts[1].r; tv[i].s = x; x = ts[-i].r;"},
+      {"x = (ts + 1)->r; (tv + i)->s = x; x = (ts - i)->r; x = (i + ts)->s + (2 + tv)->r;",
+       "x = ts[1].r; tv[i].s = x; x = ts[-i].r; x = ts[i].s + tv[2].r;"},
   };
   for (const auto& [written, twin] : twins) {
     auto inFunction = [](const char* body) { return std::string(kDeclarations) + "void f(void) { " + body + " }\n"; };
