@@ -178,8 +178,7 @@ const Machine::Shape& Machine::shapeOf(NodeId d) {
     // pointer, its DFG_SPEC the array's dimensions.
     std::vector<std::int64_t> rowDims;
     for (NodeId dim = nodeAttr(spec, DfgSpec_DIMNODE); dim != 0; dim = nextOf(dim)) {
-      std::int64_t count = intAttr(dim, DfgDim_CNT);
-      if (count <= 0 && nodeAttr(dim, DfgDim_NODE) != 0) count = eval(nodeAttr(dim, DfgDim_NODE)).asInteger();
+      std::int64_t count = dimensionCount(dim);
       rowDims.push_back(count);
     }
     if (rowDims.empty() || intAttr(spec, DfgSpec_POINTERCNT) != 0 || shape.element.pointers != 1)
@@ -191,8 +190,7 @@ const Machine::Shape& Machine::shapeOf(NodeId d) {
   }
   const bool parameter = intAttr(d, CfgDecl_KIND) == DECL_ARG;
   for (NodeId dim = nodeAttr(d, CfgDecl_DIMNODE); dim != 0; dim = nextOf(dim)) {
-    std::int64_t count = intAttr(dim, DfgDim_CNT);
-    if (count <= 0 && nodeAttr(dim, DfgDim_NODE) != 0) count = eval(nodeAttr(dim, DfgDim_NODE)).asInteger();
+    std::int64_t count = dimensionCount(dim);
     shape.dims.push_back(count);
   }
   if (parameter && !shape.dims.empty()) {
@@ -362,6 +360,13 @@ void Machine::initialiseAt(const Place& place, NodeId init) {
     return;
   }
   if (member != 0) initialiseAt(place, member);  // a scalar in braces
+}
+
+std::int64_t Machine::dimensionCount(NodeId dim) {
+  // The count a declaration gives, or its size expression's value.
+  std::int64_t count = intAttr(dim, DfgDim_CNT);
+  if (count <= 0 && nodeAttr(dim, DfgDim_NODE) != 0) count = eval(nodeAttr(dim, DfgDim_NODE)).asInteger();
+  return count;
 }
 
 void Machine::setDims(Place& p, const std::vector<std::int64_t>& dims, NodeId at) {
@@ -938,8 +943,7 @@ Value Machine::cast(NodeId spec) {
     // `(int (*)[4])p`: a pointer to an array.
     std::vector<std::int64_t> rowDims;
     for (NodeId dim = nodeAttr(spec, DfgSpec_DIMNODE); dim != 0; dim = nextOf(dim)) {
-      std::int64_t count = intAttr(dim, DfgDim_CNT);
-      if (count <= 0 && nodeAttr(dim, DfgDim_NODE) != 0) count = eval(nodeAttr(dim, DfgDim_NODE)).asInteger();
+      std::int64_t count = dimensionCount(dim);
       if (count <= 0) stop(spec, "a cast to a pointer to an array without a size");
       rowDims.push_back(count);
     }
@@ -969,8 +973,7 @@ Value Machine::sizeOf(NodeId n) {
         bytes = bytesOf(t);
       }
       for (NodeId dim = nodeAttr(operand, DfgSpec_DIMNODE); dim != 0; dim = nextOf(dim)) {
-        std::int64_t count = intAttr(dim, DfgDim_CNT);
-        if (count <= 0 && nodeAttr(dim, DfgDim_NODE) != 0) count = eval(nodeAttr(dim, DfgDim_NODE)).asInteger();
+        std::int64_t count = dimensionCount(dim);
         bytes *= count;
       }
       break;

@@ -88,6 +88,8 @@ class Machine {
     return stride;
   }
   void setDims(Place& p, const std::vector<std::int64_t>& dims, cdfg::NodeId at);
+  // The element count of one dimension of a declaration or type.
+  std::int64_t dimensionCount(cdfg::NodeId dim);
   // Cells of one object of the type (a structure's members laid out in
   // order), and the offset of a member within its structure.
   std::int64_t cellsOf(const CType& t);

@@ -42,17 +42,23 @@ std::vector<ast::NodeId> subscriptsFrom(ast::NodeId first) {
 // The subscripts of a postfix expression, in order.
 std::vector<ast::NodeId> subscriptsOf(ast::NodeId postfix) { return subscriptsFrom(postfix != 0 ? ast::down(postfix) : 0); }
 
-// The DFG_DIMENSION of a subscript [0], as a written one is made.
-cdfg::NodeId zeroSubscript(TranslationContext& ctx, ast::NodeId at) {
+// The constant 0 read as an operand, as a written one is made: the
+// precedence edge leading to it (0 when memory runs out).
+cdfg::NodeId zeroOperand(TranslationContext& ctx, ast::NodeId at) {
   cdfg::Graph& g = ctx.graph;
-  cdfg::NodeId dim = createAt(ctx, cdfg::DFG_DIMENSION, at);
   cdfg::NodeId zero = createAt(ctx, cdfg::DFG_INPUT_CONST, at);
   cdfg::NodeId edge = createAt(ctx, cdfg::DFG_EDGE_PRESEDENCE, at);
-  if (dim == 0 || zero == 0 || edge == 0) return dim;
+  if (zero == 0 || edge == 0) return 0;
   g.set_string(zero, cdfg::DfgInputCnst_STRVALUE, "0");
   g.set_int(zero, cdfg::DfgInputCnst_INTVALUE, 0);
   g.link(edge, zero);
-  setExpression(ctx, dim, cdfg::DfgDim_NODE, edge);
+  return edge;
+}
+
+// The DFG_DIMENSION of a subscript [0].
+cdfg::NodeId zeroSubscript(TranslationContext& ctx, ast::NodeId at) {
+  cdfg::NodeId dim = createAt(ctx, cdfg::DFG_DIMENSION, at);
+  if (dim != 0) setExpression(ctx, dim, cdfg::DfgDim_NODE, zeroOperand(ctx, at));
   return dim;
 }
 
@@ -137,13 +143,9 @@ cdfg::NodeId placeThroughCast(TranslationContext& ctx, cdfg::NodeId value, ast::
   }
   derefCount -= addressCount;
   if (derefCount == 0) return value;
-  cdfg::NodeId zero = createAt(ctx, cdfg::DFG_INPUT_CONST, at);
-  cdfg::NodeId edge = createAt(ctx, cdfg::DFG_EDGE_PRESEDENCE, at);
-  if (zero == 0 || edge == 0) return value;
-  g.set_string(zero, cdfg::DfgInputCnst_STRVALUE, "0");
-  g.set_int(zero, cdfg::DfgInputCnst_INTVALUE, 0);
-  g.link(edge, zero);
-  cdfg::NodeId sum = makeOperation(ctx, at, kCalcPlus, value, edge);
+  cdfg::NodeId zero = zeroOperand(ctx, at);
+  if (zero == 0) return value;
+  cdfg::NodeId sum = makeOperation(ctx, at, kCalcPlus, value, zero);
   if (sum != 0) g.set_int(sum, cdfg::DfgOpe_POINNUM, derefCount);
   return sum;
 }
