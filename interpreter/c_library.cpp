@@ -1,7 +1,9 @@
 // The C library functions that designs' test code calls, run on the
 // interpreter's objects: the printf family, putchar, puts, abs, labs,
-// memset, memcpy, memcmp, strlen, exit, glibc's __assert_fail (assert) and
+// memset, memcpy, memcmp, strlen, strcpy, strncpy, strcat, strcmp, strncmp,
+// strchr, exit, glibc's __assert_fail (assert) and
 // the functions of <math.h>.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -159,18 +161,68 @@ Value Machine::library(const std::string& name, const std::vector<Value>& a, Nod
     out_ << s;
     return Value::ofInteger(intType(), static_cast<std::int64_t>(s.size()));
   }
-  if (name == "sprintf") {
-    need(2);
-    std::string s = format(a, 1, at);
-    if (a[0].object < 0) stop(at, "sprintf into a null or invalid pointer");
-    Object& o = objects_[static_cast<std::size_t>(a[0].object)];
-    for (std::size_t i = 0; i <= s.size(); ++i) {
-      const std::int64_t cell = a[0].cell + static_cast<std::int64_t>(i);
-      if (cell < 0 || cell >= static_cast<std::int64_t>(o.cells.size())) stop(at, "sprintf writes outside '" + nameOf(o) + "'");
+  // Writes the characters of `s` and then `zeros` NUL characters from `to`.
+  auto writeChars = [&](const Value& to, const std::string& s, std::size_t zeros) {
+    if (to.kind != Value::Kind::kPointer || to.object < 0) stop(at, "'" + name + "' into a null or invalid pointer");
+    Object& o = objects_[static_cast<std::size_t>(to.object)];
+    if (bytesOf(o.element) != 1) stop(at, "'" + name + "' into '" + nameOf(o) + "', which holds no characters");
+    for (std::size_t i = 0; i < s.size() + zeros; ++i) {
+      const std::int64_t cell = to.cell + static_cast<std::int64_t>(i);
+      if (cell < 0 || cell >= static_cast<std::int64_t>(o.cells.size()))
+        stop(at, "'" + name + "' writes outside '" + nameOf(o) + "'");
       o.cells[static_cast<std::size_t>(cell)] = Value::ofInteger(o.element, i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
       o.written[static_cast<std::size_t>(cell)] = 1;
     }
+  };
+  // strcmp's sign: characters compared as unsigned char.
+  auto compare = [](const std::string& x, const std::string& y) {
+    for (std::size_t i = 0; i < x.size() || i < y.size(); ++i) {
+      const int cx = i < x.size() ? static_cast<unsigned char>(x[i]) : 0;
+      const int cy = i < y.size() ? static_cast<unsigned char>(y[i]) : 0;
+      if (cx != cy) return cx < cy ? -1 : 1;
+    }
+    return 0;
+  };
+  if (name == "sprintf") {
+    need(2);
+    std::string s = format(a, 1, at);
+    writeChars(a[0], s, 1);
     return Value::ofInteger(intType(), static_cast<std::int64_t>(s.size()));
+  }
+  if (name == "strcpy" || name == "strcat") {
+    need(2);
+    const std::string s = cString(a[1], at);
+    Value to = a[0];
+    if (name == "strcat") to.cell += static_cast<std::int64_t>(cString(a[0], at).size());
+    writeChars(to, s, 1);
+    return a[0];
+  }
+  if (name == "strncpy") {
+    need(3);
+    const std::int64_t n = a[2].asInteger();
+    std::string s = cString(a[1], at);
+    if (n < 0) stop(at, "strncpy of a negative count");
+    if (static_cast<std::int64_t>(s.size()) > n) s.resize(static_cast<std::size_t>(n));
+    writeChars(a[0], s, static_cast<std::size_t>(n) - s.size());
+    return a[0];
+  }
+  if (name == "strcmp" || name == "strncmp") {
+    need(name == "strcmp" ? 2 : 3);
+    std::string x = cString(a[0], at), y = cString(a[1], at);
+    if (name == "strncmp") {
+      const std::size_t n = static_cast<std::size_t>(std::max<std::int64_t>(0, a[2].asInteger()));
+      if (x.size() > n) x.resize(n);
+      if (y.size() > n) y.resize(n);
+    }
+    return Value::ofInteger(intType(), compare(x, y));
+  }
+  if (name == "strchr") {
+    need(2);
+    const std::string s = cString(a[0], at);
+    const char c = static_cast<char>(a[1].asInteger());
+    const std::size_t found = c == '\0' ? s.size() : s.find(c);
+    if (found == std::string::npos) return Value::ofPointer(a[0].type, -1, 0);
+    return Value::ofPointer(a[0].type, a[0].object, a[0].cell + static_cast<std::int64_t>(found));
   }
   if (name == "putchar") {
     need(1);

@@ -271,6 +271,9 @@ const msg::MessageRow kTorvinMessages[] = {
     // 132: %s:line %d:シンボル '%s' が定義されていません。
     {132, msg::kError, "%s:line %d:Undefined symbol '%s'.\n",
      "%s:line %d:\xA5\xB7\xA5\xF3\xA5\xDC\xA5\xEB '%s' \xA4\xAC\xC4\xEA\xB5\xC1\xA4\xB5\xA4\xEC\xA4\xC6\xA4\xA4\xA4\xDE\xA4\xBB\xA4\xF3\xA1\xA3\n"},
+    // 133: %s:line %d:va_arg (可変長引数リスト) はサポートされていません。
+    {133, msg::kError, "%s:line %d:va_arg (a variable argument list) has not been supported.\n",
+     "%s:line %d:va_arg (\xB2\xC4\xCA\xD1\xC4\xB9\xB0\xFA\xBF\xF4\xA5\xEA\xA5\xB9\xA5\xC8) \xA4\xCF\xA5\xB5\xA5\xDD\xA1\xBC\xA5\xC8\xA4\xB5\xA4\xEC\xA4\xC6\xA4\xA4\xA4\xDE\xA4\xBB\xA4\xF3\xA1\xA3\n"},
     {msg::kEndOfTable, 0, nullptr, nullptr},
 };
 // clang-format on

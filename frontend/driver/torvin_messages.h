@@ -1,4 +1,4 @@
-// torvin's numbered message table (89 rows and the end row).
+// torvin's numbered message table (90 rows and the end row).
 #pragma once
 
 #include "common/messages.h"
@@ -7,7 +7,7 @@
 extern const msg::MessageRow kTorvinMessages[];
 
 // Number of rows before the end row.
-inline constexpr int kTorvinMessageCount = 89;
+inline constexpr int kTorvinMessageCount = 90;
 
 // The table handed to msg::installMessages at start-up.
 const msg::MessageRow* torvinMessageTable();

@@ -272,6 +272,13 @@ ast::NodeId sizeofType(ast::NodeId typeName) {
   return node;
 }
 
+ast::NodeId variableArgument(ast::NodeId list, ast::NodeId typeName) {
+  constexpr int kVariableArgument = 133;  // "va_arg (a variable argument list) has not been supported."
+  raiseAtLine(kVariableArgument, ast::line(list) > 0 ? ast::line(list) : scan::currentLine(), nullptr);
+  (void)typeName;
+  return postfix(constant("0"));
+}
+
 ast::NodeId cast(ast::NodeId typeName, ast::NodeId operand) {
   ast::NodeId node = src::createNodeHere(ast::C_cast_expression);
   makeFirstChild(node, typeName);

@@ -26,6 +26,9 @@ ast::NodeId unaryOperator(int kind);
 ast::NodeId unary(ast::NodeId operatorNode, ast::NodeId operand);
 ast::NodeId sizeofExpression(ast::NodeId operand);
 ast::NodeId sizeofType(ast::NodeId typeName);
+// `va_arg(ap, T)`: a variable argument list has no place in the graph;
+// refused (message 133), the stand-in 0 keeps the parse going.
+ast::NodeId variableArgument(ast::NodeId list, ast::NodeId typeName);
 ast::NodeId cast(ast::NodeId typeName, ast::NodeId operand);
 
 void binaryStart(int kind);

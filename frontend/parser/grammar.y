@@ -68,6 +68,7 @@ using trees::chainOf;
 %token INC_OP 345 DEC_OP 346
 %token INVALID_CHARACTER 348
 %token ATOMIC 360 ALIGNOF 361 THREAD_LOCAL 362 STATIC_ASSERT 363 COMPLEX 364 ATOMIC_TYPE 365
+%token VA_ARG 366
 
 %type <node> external_declaration function_definition declaration
 %type <node> declaration_specifiers init_declarator storage_class_specifier
@@ -639,6 +640,8 @@ unary_expression
       { $$ = trees::sizeofType($3); }                                       /* P193 */
   | ALIGNOF LPAREN type_name RPAREN
       { $$ = trees::alignofType($3); }
+  | VA_ARG LPAREN assignment_expression COMMA type_name RPAREN
+      { $$ = trees::variableArgument($3, $5); }
   ;
 
 unary_operator

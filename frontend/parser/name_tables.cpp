@@ -57,6 +57,7 @@ constexpr KeywordRow kKeywords[] = {
     {"_Thread_local", 362},              {"__thread", 362, "_Thread_local"},
     {"_Static_assert", 363},             {"_Complex", 364},
     {"__complex__", 364, "_Complex"},    {"_Imaginary", 364},
+    {"__builtin_va_arg", 366},
 };
 
 const std::unordered_map<std::string_view, Keyword>& keywordIndex() {

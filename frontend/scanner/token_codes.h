@@ -106,6 +106,7 @@ enum TokenCode : int {
   STATIC_ASSERT = 363,  // "_Static_assert"
   COMPLEX = 364,        // "_Complex", "__complex__", "_Imaginary"
   ATOMIC_TYPE = 365,    // "_Atomic" followed by '(': the type specifier
+  VA_ARG = 366,         // "__builtin_va_arg", which <stdarg.h>'s va_arg expands into
 };
 
 }  // namespace tok

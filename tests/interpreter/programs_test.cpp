@@ -324,6 +324,21 @@ const Program kPrograms[] = {
      "  printf(\"%s %d\\n\", msg, h.i);\n"
      "  return 0;\n"
      "}\n"},
+    {"StringFunctions",
+     "#include <stdio.h>\n"
+     "#include <string.h>\n"
+     "static int sign(int v) { return (v > 0) - (v < 0); }\n"
+     "int main(void) {\n"
+     "  char a[16], b[8] = \"xyzxyzx\", *p;\n"
+     "  strcpy(a, \"abc\");\n"
+     "  strcat(a, \"def\");\n"
+     "  strncpy(b, \"hi\", 5);\n"
+     "  p = strchr(a, 'd');\n"
+     "  printf(\"%s %d %d %d %d %s %d\\n\", a, (int)strlen(a), b[1], b[3], b[6], p, strchr(a, 'q') == 0);\n"
+     "  printf(\"%d %d %d %d %d\\n\", sign(strcmp(a, \"abcdef\")), sign(strcmp(a, \"abd\")), sign(strcmp(\"ab\", a)),\n"
+     "         sign(strncmp(a, \"abX\", 2)), sign(strncmp(a, \"abX\", 3)));\n"
+     "  return (int)(strchr(a, '\\0') - a);\n"
+     "}\n"},
 };
 
 class Programs : public Oracle, public ::testing::WithParamInterface<Program> {};

@@ -75,7 +75,7 @@ const msg::MessageRow* row(const msg::MessageRow* table, int id) {
 }
 
 TEST(MessageTables, RowCountsAndUniqueIds) {
-    EXPECT_EQ(kTorvinMessageCount, 89);
+    EXPECT_EQ(kTorvinMessageCount, 90);
     EXPECT_EQ(kMelvatMessageCount, 15);
     for (const TableInfo& t : tables()) {
         SCOPED_TRACE(t.name);

@@ -166,5 +166,12 @@ TEST_F(NewerC, AnonymousMemberNamesClash) {
   }
 }
 
+// A variable argument list has no place in the graph: `va_arg` is refused
+// with a message of its own, not a syntax error.
+TEST_F(NewerC, VariableArgumentIsRefused) {
+  refuse("int f(int n, ...) { __builtin_va_list ap;\n  return __builtin_va_arg(ap, int) + n; }\n",
+         "a.c:line 2:va_arg (a variable argument list) has not been supported.");
+}
+
 }  // namespace
 }  // namespace validc
