@@ -173,15 +173,11 @@ const Machine::Shape& Machine::shapeOf(NodeId d) {
     if (kindOf(structure) != CFG_STRUCT) stop(d, "structure '" + name + "' without its members in the graph");
     shape.element.structure = structure;
   }
-  if (NodeId spec = nodeAttr(d, CfgDecl_SPEC); spec != 0 && intAttr(d, CfgDecl_KIND) != DECL_FUNCTION) {
+  if (NodeId outer = nodeAttr(d, CfgDecl_SPEC); outer != 0 && intAttr(d, CfgDecl_KIND) != DECL_FUNCTION) {
     // A pointer to an array (`double (*A)[8]`): the declaration has the
     // pointer, its DFG_SPEC the array's dimensions.
-    std::vector<std::int64_t> rowDims;
-    for (NodeId dim = nodeAttr(spec, DfgSpec_DIMNODE); dim != 0; dim = nextOf(dim)) {
-      std::int64_t count = dimensionCount(dim);
-      rowDims.push_back(count);
-    }
-    if (rowDims.empty() || intAttr(spec, DfgSpec_POINTERCNT) != 0 || shape.element.pointers != 1)
+    const std::vector<std::int64_t> rowDims = dimensionsFrom(nodeAttr(outer, DfgSpec_DIMNODE));
+    if (rowDims.empty() || intAttr(outer, DfgSpec_POINTERCNT) != 0 || shape.element.pointers != 1)
       stop(d, "pointer to an array '" + name + "' of this form is not run by the interpreter yet");
     for (std::int64_t n : rowDims)
       if (n <= 0) stop(d, "pointer to an array '" + name + "' without a size");
@@ -189,10 +185,7 @@ const Machine::Shape& Machine::shapeOf(NodeId d) {
     shape.element.rows = rowsOf(rowDims);
   }
   const bool parameter = intAttr(d, CfgDecl_KIND) == DECL_ARG;
-  for (NodeId dim = nodeAttr(d, CfgDecl_DIMNODE); dim != 0; dim = nextOf(dim)) {
-    std::int64_t count = dimensionCount(dim);
-    shape.dims.push_back(count);
-  }
+  shape.dims = dimensionsFrom(nodeAttr(d, CfgDecl_DIMNODE));
   if (parameter && !shape.dims.empty()) {
     // An array parameter is a pointer to its first element, which may be
     // an array itself (`int a[][4]`).
@@ -362,11 +355,15 @@ void Machine::initialiseAt(const Place& place, NodeId init) {
   if (member != 0) initialiseAt(place, member);  // a scalar in braces
 }
 
-std::int64_t Machine::dimensionCount(NodeId dim) {
-  // The count a declaration gives, or its size expression's value.
-  std::int64_t count = intAttr(dim, DfgDim_CNT);
-  if (count <= 0 && nodeAttr(dim, DfgDim_NODE) != 0) count = eval(nodeAttr(dim, DfgDim_NODE)).asInteger();
-  return count;
+std::vector<std::int64_t> Machine::dimensionsFrom(NodeId first) {
+  // Each the count a declaration gives, or its size expression's value.
+  std::vector<std::int64_t> counts;
+  for (NodeId dim = first; dim != 0; dim = nextOf(dim)) {
+    std::int64_t count = intAttr(dim, DfgDim_CNT);
+    if (count <= 0 && nodeAttr(dim, DfgDim_NODE) != 0) count = eval(nodeAttr(dim, DfgDim_NODE)).asInteger();
+    counts.push_back(count);
+  }
+  return counts;
 }
 
 void Machine::setDims(Place& p, const std::vector<std::int64_t>& dims, NodeId at) {
@@ -935,22 +932,19 @@ Value Machine::stringLiteral(NodeId n) {
   return stringLiteral(n);
 }
 
-Value Machine::cast(NodeId spec) {
-  CType t = typeFromDeclaration(intAttr(spec, DfgSpec_VALTYPE), intAttr(spec, DfgSpec_SIGNED),
-                                intAttr(spec, DfgSpec_POINTERCNT));
-  if (t.base == kStruct && t.pointers == 0) stop(spec, "a cast to a structure");
-  if (nodeAttr(spec, DfgSpec_DIMNODE) != 0) {
+Value Machine::cast(NodeId type) {
+  CType t = typeFromDeclaration(intAttr(type, DfgSpec_VALTYPE), intAttr(type, DfgSpec_SIGNED),
+                                intAttr(type, DfgSpec_POINTERCNT));
+  if (t.base == kStruct && t.pointers == 0) stop(type, "a cast to a structure");
+  if (NodeId first = nodeAttr(type, DfgSpec_DIMNODE); first != 0) {
     // `(int (*)[4])p`: a pointer to an array.
-    std::vector<std::int64_t> rowDims;
-    for (NodeId dim = nodeAttr(spec, DfgSpec_DIMNODE); dim != 0; dim = nextOf(dim)) {
-      std::int64_t count = dimensionCount(dim);
-      if (count <= 0) stop(spec, "a cast to a pointer to an array without a size");
-      rowDims.push_back(count);
-    }
-    if (t.pointers != 1) stop(spec, "a cast to this pointer to an array is not run by the interpreter yet");
+    const std::vector<std::int64_t> rowDims = dimensionsFrom(first);
+    for (std::int64_t count : rowDims)
+      if (count <= 0) stop(type, "a cast to a pointer to an array without a size");
+    if (t.pointers != 1) stop(type, "a cast to this pointer to an array is not run by the interpreter yet");
     t.rows = rowsOf(rowDims);
   }
-  Value v = eval(nextOf(spec));
+  Value v = eval(nextOf(type));
   return convert(v, t);
 }
 
@@ -972,10 +966,7 @@ Value Machine::sizeOf(NodeId n) {
       } else {
         bytes = bytesOf(t);
       }
-      for (NodeId dim = nodeAttr(operand, DfgSpec_DIMNODE); dim != 0; dim = nextOf(dim)) {
-        std::int64_t count = dimensionCount(dim);
-        bytes *= count;
-      }
+      for (std::int64_t count : dimensionsFrom(nodeAttr(operand, DfgSpec_DIMNODE))) bytes *= count;
       break;
     }
     case DFG_INPUT_VAR:
@@ -1082,7 +1073,7 @@ Machine::Place Machine::placeAlong(NodeId d, NodeId at, NodeId firstDims, std::i
     if (!p.type.isAggregate() && remainingDims(p) == 0 && level == firstMember) {
       // `((struct S *)p)->m`: what p points to is read as the structure
       // the member belongs to.
-      const NodeId structure = structureOf(member);
+      const NodeId structure = memberOwner(member);
       if (structure == 0 || !objects_[static_cast<std::size_t>(p.object)].element.isAggregate())
         stop(level, "a structure read through a pointer to something else is not run by the interpreter yet");
       p.type = CType{};
@@ -1274,12 +1265,6 @@ std::int64_t Machine::stepCells(const CType& t) {
   std::int64_t cells = cellsOf(pointee);
   for (std::int64_t n : rowShapes_[static_cast<std::size_t>(t.rows - 1)]) cells *= n;
   return cells;
-}
-
-NodeId Machine::structureOf(NodeId member) const {
-  NodeId s = member;
-  for (std::uint32_t guard = 0; s != 0 && kindOf(s) == CFG_DECLARE && guard < nodes_.size(); ++guard) s = prevOf(s);
-  return kindOf(s) == CFG_STRUCT ? s : 0;
 }
 
 Machine::Place Machine::pointee(const Value& pointer, NodeId at) {

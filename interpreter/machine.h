@@ -88,8 +88,8 @@ class Machine {
     return stride;
   }
   void setDims(Place& p, const std::vector<std::int64_t>& dims, cdfg::NodeId at);
-  // The element count of one dimension of a declaration or type.
-  std::int64_t dimensionCount(cdfg::NodeId dim);
+  // The element counts of a chain of DFG_DIMENSION nodes.
+  std::vector<std::int64_t> dimensionsFrom(cdfg::NodeId first);
   // Cells of one object of the type (a structure's members laid out in
   // order), and the offset of a member within its structure.
   std::int64_t cellsOf(const CType& t);
@@ -159,7 +159,7 @@ class Machine {
   Value library(const std::string& name, const std::vector<Value>& arguments, cdfg::NodeId at);
   Value constant(cdfg::NodeId n);
   Value stringLiteral(cdfg::NodeId n);
-  Value cast(cdfg::NodeId spec);
+  Value cast(cdfg::NodeId type);
   Value readPort(cdfg::NodeId port);
   Place placeOf(cdfg::NodeId port);
   // The place a variable's subscripts (`firstDims`, a DFG_DIMENSION chain),
@@ -169,14 +169,8 @@ class Machine {
   // The place an assignment, ++, -- or compound assignment writes: a
   // variable port, a cast with subscripts, an operation read through.
   Place targetPlace(cdfg::NodeId n);
-  // The element a cast's subscripts (DfgSpec_DIMNODE) reach.
-  Place castPlace(cdfg::NodeId spec);
-  // One subscript step: into the next dimension, or through a pointer.
-  void subscript(Place& p, std::int64_t index, cdfg::NodeId at);
   // The value a place holds; an array is a pointer to its first element.
   Value valueAt(const Place& p, cdfg::NodeId at);
-  // The CFG_STRUCT whose members `member` is one of, or 0.
-  cdfg::NodeId structureOf(cdfg::NodeId member) const;
   // Cells one step of a pointer of type `t` covers.
   std::int64_t stepCells(const CType& t);
   // The number (CType::rows) of an array's dimensions in the table.

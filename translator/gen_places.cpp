@@ -76,15 +76,11 @@ cdfg::NodeId makeOperation(TranslationContext& ctx, ast::NodeId at, int type, cd
   return op;
 }
 
-// Appends dimensions to the subscripts a port or DFG_SPEC already has.
-void appendSubscripts(cdfg::Graph& g, cdfg::NodeId target, const std::vector<cdfg::NodeId>& dims) {
-  if (dims.empty()) return;
-  const bool spec = g.kind(target) == cdfg::DFG_SPEC;
-  const cdfg::AttrId countAttr = spec ? cdfg::DfgSpec_DIMCNT : cdfg::DfgPort_DIMCNT;
-  const cdfg::AttrId headAttr = spec ? cdfg::DfgSpec_DIMNODE : cdfg::DfgPort_DIMNODE;
-  cdfg::NodeId head = g.get_node(target, headAttr);
+// Appends dimensions to the subscripts a variable port already has.
+void appendSubscripts(cdfg::Graph& g, cdfg::NodeId port, const std::vector<cdfg::NodeId>& dims) {
+  cdfg::NodeId head = g.get_node(port, cdfg::DfgPort_DIMNODE);
   cdfg::NodeId tail = head != 0 ? g.chain_last(head) : 0;
-  int count = head != 0 ? g.get_int(target, countAttr) : 0;
+  int count = head != 0 ? g.get_int(port, cdfg::DfgPort_DIMCNT) : 0;
   for (cdfg::NodeId dim : dims) {
     if (dim == 0) continue;
     if (tail != 0) {
@@ -96,8 +92,8 @@ void appendSubscripts(cdfg::Graph& g, cdfg::NodeId target, const std::vector<cdf
     ++count;
   }
   if (count == 0) return;
-  g.set_int(target, countAttr, count);
-  g.set_chain_head(target, headAttr, head);
+  g.set_int(port, cdfg::DfgPort_DIMCNT, count);
+  g.set_chain_head(port, cdfg::DfgPort_DIMNODE, head);
 }
 
 void raiseAtNode(const cdfg::Graph& g, int number, cdfg::NodeId node) {
@@ -135,7 +131,7 @@ cdfg::NodeId placeThroughCast(TranslationContext& ctx, cdfg::NodeId value, ast::
                               int derefCount, int addressCount) {
   cdfg::Graph& g = ctx.graph;
   if (value == 0) return 0;
-  if (ast::down(postfix) != 0 && postfix != 0) return placeThroughValue(ctx, value, postfix, derefCount, addressCount);
+  if (postfix != 0 && ast::down(postfix) != 0) return placeThroughValue(ctx, value, postfix, derefCount, addressCount);
   // *(T *)p is ((T *)p)[0]; &*(T *)p the cast itself.
   if (addressCount > derefCount) {
     raiseAtNode(g, kIndirectionThroughExpression, value);

@@ -356,9 +356,9 @@ cdfg::NodeId genPostfixExp(TranslationContext& ctx, ast::NodeId postfix, int lef
   const bool subscripted = ast::down(postfix) != 0;
   if (pk == C_cast_expression && (subscripted || derefCount != 0 || addressCount != 0)) {
     // What the cast's value points to: the cast's operand is read.
-    cdfg::NodeId spec = genOperator(ctx, primary, 0, 0, 0);
-    if (spec == 0) return 0;
-    return placeThroughCast(ctx, spec, postfix, postfix, derefCount, addressCount);
+    cdfg::NodeId castType = genOperator(ctx, primary, 0, 0, 0);
+    if (castType == 0) return 0;
+    return placeThroughCast(ctx, castType, postfix, postfix, derefCount, addressCount);
   }
   if (subscripted && pk != C_declarator && pk != C_identifier && pk != C_abstract_declarator) {
     // Subscripts of something other than a variable: its own counts are

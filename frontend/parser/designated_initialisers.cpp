@@ -335,7 +335,7 @@ class Lowering {
           place.element = element;
           place.inner.reset();
         }
-      } else if (isAggregate(shape) && !takesWhole(shape, element)) {
+      } else if (isAggregate(shape) && !takesWhole(shape, element, ambiguous)) {
         entered = true;
         std::unique_ptr<Aggregate> entering = std::make_unique<Aggregate>(shape);
         if (entering->count() < 0) unreadable = true;
@@ -351,21 +351,6 @@ class Lowering {
       place.leading.insert(place.leading.end(), leading.begin(), leading.end());
       return;
     }
-  }
-
-  // Whether an expression element initialises an aggregate whole: a string
-  // literal a char array, a structure value a structure.
-  bool takesWhole(const Shape& shape, ast::NodeId element) {
-    Value value = valueOf(element);
-    if (!shape.dimensions.empty()) {
-      return value == Value::kString && shape.dimensions.size() == 1 && shape.charElements;
-    }
-    if (value == Value::kStructure) return true;
-    if (value == Value::kUnknown) {
-      ambiguous = true;  // a call or a cast may yield the structure itself
-      return true;
-    }
-    return false;
   }
 
   // The zero of a place no element sets.

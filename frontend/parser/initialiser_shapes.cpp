@@ -39,6 +39,58 @@ void setStructure(Shape& shape, ast::NodeId structure) {
   shape.base = ast::kind(ast::down(shape.definition)) == ast::C_union_specifier ? Shape::kUnion : Shape::kStructure;
 }
 
+// What an expression standing alone as an element can initialise.
+enum class Value { kScalar, kString, kStructure, kUnknown };
+
+Value valueOf(ast::NodeId initializer) {
+  ast::NodeId e = ast::down(initializer);
+  switch (ast::kind(e)) {
+    case ast::C_postfix_expression:
+      break;
+    case ast::C_unary_mul_operator:
+    case ast::C_cast_expression:
+    case ast::C_conditional_expression:
+      return Value::kUnknown;
+    default: {
+      int k = ast::kind(e);
+      // Arithmetic, logical, increment and address operators, sizeof.
+      if (k >= ast::C_add_operator && k <= ast::C_sizeof_operator) return Value::kScalar;
+      return Value::kUnknown;  // assignments and anything else
+    }
+  }
+  ast::NodeId operand = ast::getNode(e, 1);
+  switch (ast::kind(operand)) {
+    case ast::C_string:
+      return ast::down(e) ? Value::kScalar : Value::kString;
+    case ast::C_constant:
+    case ast::C_enumerator:
+    case ast::C_identifier:
+      return Value::kScalar;
+    case ast::C_declarator:
+      break;
+    default:
+      return Value::kUnknown;
+  }
+  // A variable, through its subscripts and member accesses.
+  ast::NodeId target = operand;
+  int subscripts = 0;
+  for (ast::NodeId c = ast::down(e); c; c = ast::right(c)) {
+    int k = ast::kind(c);
+    if (k == ast::C_array) {
+      ++subscripts;
+    } else if (k == ast::C_dot || k == ast::C_arrow) {
+      target = ast::getNode(c, 1);
+      subscripts = 0;
+    }
+  }
+  if (ast::kind(target) != ast::C_declarator) return Value::kScalar;
+  const TypeDescription type = describeDeclarator(target);
+  if (type.kind == ast::C_struct_or_union_specifier && type.pointers == 0 && type.arrays == subscripts) {
+    return Value::kStructure;
+  }
+  return Value::kScalar;
+}
+
 }  // namespace
 
 bool isItem(ast::NodeId node) {
@@ -110,53 +162,17 @@ bool isAggregate(const Shape& shape) {
   return !shape.dimensions.empty() || shape.base == Shape::kStructure || shape.base == Shape::kUnion;
 }
 
-Value valueOf(ast::NodeId initializer) {
-  ast::NodeId e = ast::down(initializer);
-  switch (ast::kind(e)) {
-    case ast::C_postfix_expression:
-      break;
-    case ast::C_unary_mul_operator:
-    case ast::C_cast_expression:
-    case ast::C_conditional_expression:
-      return Value::kUnknown;
-    default: {
-      int k = ast::kind(e);
-      // Arithmetic, logical, increment and address operators, sizeof.
-      if (k >= ast::C_add_operator && k <= ast::C_sizeof_operator) return Value::kScalar;
-      return Value::kUnknown;  // assignments and anything else
-    }
+bool takesWhole(const Shape& shape, ast::NodeId element, bool& ambiguous) {
+  Value value = valueOf(element);
+  if (!shape.dimensions.empty()) {
+    return value == Value::kString && shape.dimensions.size() == 1 && shape.charElements;
   }
-  ast::NodeId operand = ast::getNode(e, 1);
-  switch (ast::kind(operand)) {
-    case ast::C_string:
-      return ast::down(e) ? Value::kScalar : Value::kString;
-    case ast::C_constant:
-    case ast::C_enumerator:
-    case ast::C_identifier:
-      return Value::kScalar;
-    case ast::C_declarator:
-      break;
-    default:
-      return Value::kUnknown;
+  if (value == Value::kStructure) return true;
+  if (value == Value::kUnknown) {
+    ambiguous = true;
+    return true;
   }
-  // A variable, through its subscripts and member accesses.
-  ast::NodeId target = operand;
-  int subscripts = 0;
-  for (ast::NodeId c = ast::down(e); c; c = ast::right(c)) {
-    int k = ast::kind(c);
-    if (k == ast::C_array) {
-      ++subscripts;
-    } else if (k == ast::C_dot || k == ast::C_arrow) {
-      target = ast::getNode(c, 1);
-      subscripts = 0;
-    }
-  }
-  if (ast::kind(target) != ast::C_declarator) return Value::kScalar;
-  const TypeDescription type = describeDeclarator(target);
-  if (type.kind == ast::C_struct_or_union_specifier && type.pointers == 0 && type.arrays == subscripts) {
-    return Value::kStructure;
-  }
-  return Value::kScalar;
+  return false;
 }
 
 }  // namespace checks::pass

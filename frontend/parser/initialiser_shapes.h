@@ -37,8 +37,9 @@ Shape elementOf(const Shape& array);
 
 bool isAggregate(const Shape& shape);
 
-// What an expression standing alone as an element can initialise.
-enum class Value { kScalar, kString, kStructure, kUnknown };
-Value valueOf(ast::NodeId initializer);
+// Whether an expression element initialises an aggregate of `shape` whole:
+// a string literal a char array, a structure value a structure. A call or
+// a cast may yield the structure itself: read so, and `ambiguous` is set.
+bool takesWhole(const Shape& shape, ast::NodeId element, bool& ambiguous);
 
 }  // namespace checks::pass

@@ -84,7 +84,7 @@ class Filler {
         ++next;
         continue;
       }
-      if (takesWhole(element, item)) {
+      if (takesWhole(element, item, ambiguous)) {
         children.push_back(item);
         ++next;
         continue;
@@ -107,23 +107,6 @@ class Filler {
       }
     }
     return children;
-  }
-
-  // Whether an expression element initialises the aggregate as a whole: a
-  // string literal a char array, a structure value a structure.
-  bool takesWhole(const Shape& element, ast::NodeId item) {
-    Value value = valueOf(item);
-    if (!element.dimensions.empty()) {
-      return value == Value::kString && element.dimensions.size() == 1 && element.charElements;
-    }
-    if (value == Value::kStructure) return true;
-    if (value == Value::kUnknown) {
-      // A call or a cast may yield the structure itself; read so, unless
-      // braces are left out elsewhere in the same initialiser.
-      ambiguous = true;
-      return true;
-    }
-    return false;
   }
 
   bool rebuild_;
